@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Velloro need.
+# Safe to run again: it installs only what is missing and does nothing when all is there.
+set -euo pipefail
+
+packages=(
+    # build
+    build-essential cmake ninja-build pkg-config
+    # toolkit
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libqt6multimedia6
+    qt6-qpa-plugins libgl-dev
+    # codecs and tags
+    libmpg123-dev libmp3lame-dev libsndfile1-dev libtag1-dev
+    # sound server and its tools
+    pulseaudio pulseaudio-utils
+    # headless display for the program and its screenshots
+    xvfb xauth
+    # fonts the skins name
+    fonts-liberation fonts-dejavu-core
+    # peer tools the benchmarks compare against
+    mpg123 lame time
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

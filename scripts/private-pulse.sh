@@ -1,0 +1,48 @@
+# Sourced by the test and benchmark scripts: makes sure a PulseAudio server is reachable.
+# When none answers, it starts a private one with a null sink (its own runtime folder, works as root)
+# and arranges for it to be stopped again by its PID when the calling shell exits.
+
+velloro_pulse_stop() {
+    if [ -n "${VELLORO_PULSE_PID:-}" ]; then
+        kill "$VELLORO_PULSE_PID" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$VELLORO_PULSE_PID" 2>/dev/null || break; sleep 0.1; done
+        kill -9 "$VELLORO_PULSE_PID" 2>/dev/null || true
+        VELLORO_PULSE_PID=
+    fi
+    if [ -n "${VELLORO_PULSE_DIR:-}" ]; then
+        rm -rf "$VELLORO_PULSE_DIR"
+        VELLORO_PULSE_DIR=
+    fi
+}
+
+velloro_pulse_start() {
+    if pactl info >/dev/null 2>&1; then
+        return 0
+    fi
+    VELLORO_PULSE_DIR=$(mktemp -d /tmp/velloro-pulse.XXXXXX)
+    export XDG_RUNTIME_DIR="$VELLORO_PULSE_DIR/runtime"
+    export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+    export PULSE_STATE_PATH="$VELLORO_PULSE_DIR/state"
+    export PULSE_CONFIG_PATH="$VELLORO_PULSE_DIR/config"
+    export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+    mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$PULSE_CONFIG_PATH"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    pulseaudio --daemonize=no --use-pid-file=no --system=false --exit-idle-time=-1 \
+        --disallow-exit --log-target=file:"$VELLORO_PULSE_DIR/pulse.log" -n \
+        --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
+        --load="module-null-sink sink_name=velloro_null rate=44100 channels=2" \
+        --load="module-always-sink" \
+        >/dev/null 2>&1 &
+    VELLORO_PULSE_PID=$!
+    export VELLORO_PULSE_PID
+    trap velloro_pulse_stop EXIT
+    for _ in $(seq 100); do
+        if pactl info >/dev/null 2>&1; then
+            pactl set-default-sink velloro_null >/dev/null 2>&1 || true
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "The private PulseAudio server did not start; tests that need sound will fail." >&2
+    return 1
+}

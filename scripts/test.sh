@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Velloro and its tests (warnings are errors), and runs every test through
+# CTest. Sound tests play through a private PulseAudio server with a null sink when no server is reachable.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+build_dir=${VELLORO_BUILD_DIR:-build}
+generator=()
+if command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ]; then
+    generator=(-G Ninja)
+fi
+cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORO_WERROR=ON \
+    ${VELLORO_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"
+
+# shellcheck source=scripts/private-pulse.sh
+source ./scripts/private-pulse.sh
+velloro_pulse_start
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"

@@ -1,0 +1,2 @@
+#include "components/MSound.h"
+// Placeholder: the engine is being written.

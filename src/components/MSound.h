@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <memory>
+
+class MSoundEngine;
+class DriveSearch;
+
+// The playback engine: decodes MP3 files and plays them on the sound server's default output.
+// Every member is called on the user-interface thread; decoding and output run on the engine's own thread.
+//
+// Units: SongLength and SongPosition in milliseconds; the Seek argument in units of 0.9 ms (a seek bar thumb
+// at twip offset E passes E x 200 and is shown at E x 180 ms, so the two agree); BitRate in kbit/s; Frequency
+// in Hz; volumes 0 to 100; GetLevel 0 to 100 (peak of what is heard now, after the volume).
+class MSound : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MSound(QObject *parent = nullptr);
+    ~MSound() override;
+
+    // Opens an MP3 file; the song properties then describe it. False, with errorString() set, when the file
+    // cannot be opened as an MP3 (missing, empty, a folder, not MPEG audio); the engine stays usable.
+    bool OpenFile(const QString &path);
+    // Plays the open file from its beginning. False when no file is open.
+    bool Play();
+    // Toggles between paused and playing; does nothing when nothing plays.
+    void Pause();
+    // Stops playback; harmless in any state, also twice in a row. The file stays open.
+    void Stop();
+    // Moves the play position to position x 0.9 ms (clamped to the song). False when no file is open.
+    bool Seek(qint32 position);
+    // Releases the open file.
+    void CloseFile();
+
+    void SetVolume(int left, int right);
+    int VolumeLeft() const;
+    int VolumeRight() const;
+    qint32 GetLevel() const;
+
+    // Scheduling of the decoding thread: 0 Idle, 1 Lowest, 2 Below normal, 3 Normal, 4 Above normal,
+    // 5 Highest, 6 Time critical. Where the system refuses a raise, the thread stays at Normal.
+    void SetPriority(int priority);
+    int Priority() const;
+
+    bool HasTag() const;
+    QString TagTitle() const;
+    QString TagArtist() const;
+    QString TagAlbum() const;
+    QString TagYear() const;
+
+    QTime ElapsedTime() const;
+    QTime TotalTime() const;
+    qint32 SongLength() const;
+    qint32 SongPosition() const;
+    qint32 BitRate() const;
+    qint32 Frequency() const;
+
+    // Full paths of every MP3 file on the mounted local volumes (or under the roots set for tests). The walk
+    // runs on a worker thread while this call keeps the event loop turning, so windows stay live and a
+    // StopSearch from one of their events ends it early with what was found so far.
+    QStringList SearchFiles();
+    void StopSearch();
+    bool IsSearching() const;
+    // Replaces the mounted volumes as the places SearchFiles walks; an empty list restores the volumes.
+    void SetSearchRoots(const QStringList &roots);
+
+    QString errorString() const;
+
+signals:
+    // The open song has played to its natural end. Not raised by Stop.
+    void PlayEnded();
+
+private:
+    std::unique_ptr<MSoundEngine> engine_;
+    std::unique_ptr<DriveSearch> search_;
+};

@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: the settings store is being written.
