@@ -1,2 +1,162 @@
 #include "components/MSound.h"
-// Placeholder: the engine is being written.
+
+#include "components/DriveSearch.h"
+#include "components/MSoundEngine.h"
+
+namespace {
+
+QTime timeOfDay(qint64 ms)
+{
+    return QTime(0, 0).addMSecs(int(qMax<qint64>(0, ms)));
+}
+
+} // namespace
+
+MSound::MSound(QObject *parent)
+    : QObject(parent), engine_(std::make_unique<MSoundEngine>()), search_(std::make_unique<DriveSearch>())
+{
+    connect(engine_.get(), &MSoundEngine::playEnded, this, &MSound::PlayEnded);
+}
+
+MSound::~MSound() = default;
+
+bool MSound::OpenFile(const QString &path)
+{
+    return engine_->open(path);
+}
+
+bool MSound::Play()
+{
+    return engine_->play();
+}
+
+void MSound::Pause()
+{
+    engine_->togglePause();
+}
+
+void MSound::Stop()
+{
+    engine_->stop();
+}
+
+bool MSound::Seek(qint32 position)
+{
+    // Units of 0.9 ms: the seek bar's twips x 200 land where its display (twips x 180 ms) shows them.
+    return engine_->seekTenthsMs(qint64(position) * 9);
+}
+
+void MSound::CloseFile()
+{
+    engine_->close();
+}
+
+void MSound::SetVolume(int left, int right)
+{
+    engine_->setVolume(left, right);
+}
+
+int MSound::VolumeLeft() const
+{
+    return engine_->volumeLeft();
+}
+
+int MSound::VolumeRight() const
+{
+    return engine_->volumeRight();
+}
+
+qint32 MSound::GetLevel() const
+{
+    return engine_->level();
+}
+
+void MSound::SetPriority(int priority)
+{
+    engine_->setPriority(priority);
+}
+
+int MSound::Priority() const
+{
+    return engine_->priority();
+}
+
+bool MSound::HasTag() const
+{
+    return engine_->tags().hasTag;
+}
+
+QString MSound::TagTitle() const
+{
+    return engine_->tags().title;
+}
+
+QString MSound::TagArtist() const
+{
+    return engine_->tags().artist;
+}
+
+QString MSound::TagAlbum() const
+{
+    return engine_->tags().album;
+}
+
+QString MSound::TagYear() const
+{
+    return engine_->tags().year;
+}
+
+QTime MSound::ElapsedTime() const
+{
+    return timeOfDay(engine_->positionMs());
+}
+
+QTime MSound::TotalTime() const
+{
+    return timeOfDay(engine_->lengthMs());
+}
+
+qint32 MSound::SongLength() const
+{
+    return qint32(engine_->lengthMs());
+}
+
+qint32 MSound::SongPosition() const
+{
+    return qint32(engine_->positionMs());
+}
+
+qint32 MSound::BitRate() const
+{
+    return engine_->bitRate();
+}
+
+qint32 MSound::Frequency() const
+{
+    return engine_->rate();
+}
+
+QStringList MSound::SearchFiles()
+{
+    return search_->run();
+}
+
+void MSound::StopSearch()
+{
+    search_->stop();
+}
+
+bool MSound::IsSearching() const
+{
+    return search_->isRunning();
+}
+
+void MSound::SetSearchRoots(const QStringList &roots)
+{
+    search_->setRoots(roots);
+}
+
+QString MSound::errorString() const
+{
+    return engine_->errorString();
+}

@@ -1,0 +1,53 @@
+#include "app/Program.h"
+
+#include "playback/Player.h"
+#include "playlist/frmPlaylist.h"
+#include "shade/Shade.h"
+
+// The skin drawings are compiled into a static library; register them with the resource system.
+static void registerSkins()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
+Program::Program(Services services)
+    : messages_(services.messages ? std::move(services.messages) : std::make_unique<MessageSeam>()),
+      chooser_(services.chooser ? std::move(services.chooser) : std::make_unique<FileChooser>()),
+      random_(services.random ? std::move(services.random) : std::make_unique<RandomSource>())
+{
+    registerSkins();
+    settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
+                                                : std::make_unique<General>(*messages_, services.settingsPath);
+}
+
+Program::~Program()
+{
+    // The player owns the engine; let it go first so that no engine event reaches a half-destroyed window.
+    player_.reset();
+    shade_.reset();
+    playlistWindow_.reset();
+}
+
+Player &Program::player()
+{
+    if (!player_) {
+        player_ = std::make_unique<Player>(*this);
+    }
+    return *player_;
+}
+
+frmPlaylist &Program::playlistWindow()
+{
+    if (!playlistWindow_) {
+        playlistWindow_ = std::make_unique<frmPlaylist>(*this);
+    }
+    return *playlistWindow_;
+}
+
+Shade &Program::shade()
+{
+    if (!shade_) {
+        shade_ = std::make_unique<Shade>(*this);
+    }
+    return *shade_;
+}

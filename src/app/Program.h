@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/CommonDialog.h"
+#include "app/MessageSeam.h"
+#include "app/RandomSource.h"
+#include "playback/LevelTrace.h"
+#include "playlist/PlaylistModel.h"
+#include "settings/General.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Player;
+class frmPlaylist;
+class Shade;
+
+// The running program: the program-wide state, the services every window uses, and the windows, each
+// created the first time something touches it. Windows reach one another through it; there is no other
+// global state, so a test builds a fresh Program, drives it and throws it away.
+class Program : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        std::unique_ptr<MessageSeam> messages;
+        std::unique_ptr<FileChooser> chooser;
+        std::unique_ptr<RandomSource> random;
+        QString settingsPath; // empty: the default hive
+    };
+
+    explicit Program(Services services = {});
+    ~Program() override;
+
+    MessageSeam &messages() { return *messages_; }
+    FileChooser &chooser() { return *chooser_; }
+    RandomSource &random() { return *random_; }
+    General &settings() { return *settings_; }
+    PlaylistModel &playlist() { return playlist_; }
+
+    Player &player();
+    frmPlaylist &playlistWindow();
+    Shade &shade();
+    bool hasPlayer() const { return player_ != nullptr; }
+    bool hasShade() const { return shade_ != nullptr; }
+
+    // Program-wide state.
+    QString CurrentFile;
+    QString LastFile;
+    QString CurrentFileName;
+    QString TitleBanner;
+    QString MarqueeText;
+    QString PlaylistFile;
+    qint16 SavedVolume = 0;
+    float OutputLevel = 0;
+    // The level display's heights, lift and animation phase (DisplayPhase).
+    TraceState Trace;
+
+private:
+    std::unique_ptr<MessageSeam> messages_;
+    std::unique_ptr<FileChooser> chooser_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<General> settings_;
+    PlaylistModel playlist_;
+    // Windows are owned here and deleted in reverse order of creation.
+    std::unique_ptr<Shade> shade_;
+    std::unique_ptr<frmPlaylist> playlistWindow_;
+    std::unique_ptr<Player> player_;
+};

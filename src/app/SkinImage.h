@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class Skin;
+
+// An image element of a skinned window: paints the unlit picture of one element from the window's skin.
+//
+// Its "shown" state is the element's visibility as the program speaks of it. A hidden image paints nothing,
+// so the lit button drawn in the window's background shows through, and lets the mouse through to what lies
+// beneath; but the widget itself stays alive, so a button that hides itself on mouse down still receives
+// its mouse up, as pressed-image buttons need.
+class SkinImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SkinImage(const Skin &skin, const QString &name, QWidget *parent);
+
+    bool isShown() const { return shown_; }
+    void setShown(bool shown);
+
+    // A face colour painted under the picture (pictures with a background colour, such as Shuffle2).
+    void setFaceColor(const QColor &color);
+
+signals:
+    void mouseDown(Qt::MouseButton button, QPoint position);
+    void mouseUp(Qt::MouseButton button, QPoint position);
+    void mouseMove(Qt::MouseButtons buttons, QPoint position);
+    // A press and release of the left button over the image, as a click is.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    const Skin &skin_;
+    bool shown_ = true;
+    bool leftPressed_ = false;
+    QColor face_;
+};

@@ -1,0 +1,181 @@
+#include "components/MSoundEngine.h"
+
+#include "components/Mp3Decoder.h"
+#include "components/PlaybackWorker.h"
+#include "components/ThreadPriority.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMetaObject>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int NormalPriority = int(PriorityLevel::Normal);
+
+} // namespace
+
+MSoundEngine::MSoundEngine()
+{
+    // The multimedia back end starts here, on the user-interface thread, so that it outlives any engine thread.
+    QMediaDevices::defaultAudioOutput();
+    worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_);
+    connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
+    thread_ = startThread();
+    worker_->moveToThread(thread_.get());
+    onEngineThread([this] { tid_ = gettid(); });
+}
+
+MSoundEngine::~MSoundEngine()
+{
+    QThread *home = thread();
+    onEngineThread([this, home] { worker_->moveOutputlessTo(home); });
+    thread_->quit();
+    thread_->wait();
+}
+
+template <typename Work> void MSoundEngine::onEngineThread(Work &&work)
+{
+    QMetaObject::invokeMethod(worker_.get(), std::forward<Work>(work), Qt::BlockingQueuedConnection);
+}
+
+std::unique_ptr<QThread> MSoundEngine::startThread()
+{
+    auto thread = std::make_unique<QThread>();
+    thread->setObjectName(QStringLiteral("MSound"));
+    thread->start();
+    return thread;
+}
+
+bool MSoundEngine::open(const QString &path)
+{
+    ++session_;
+    QString error;
+    std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, error);
+    if (!decoder) {
+        close();
+        error_ = error;
+        return false;
+    }
+    rate_ = decoder->rate();
+    lengthFrames_ = decoder->lengthFrames();
+    bitRate_ = decoder->bitRate();
+    tags_ = readSongTags(path);
+    error_.clear();
+    onEngineThread([this, &decoder] { worker_->load(std::move(decoder)); });
+    state_ = State::Stopped;
+    return true;
+}
+
+void MSoundEngine::close()
+{
+    ++session_;
+    onEngineThread([this] { worker_->load(nullptr); });
+    state_ = State::Closed;
+    rate_ = 0;
+    lengthFrames_ = 0;
+    bitRate_ = 0;
+    tags_ = SongTags();
+}
+
+bool MSoundEngine::play()
+{
+    if (state_ == State::Closed)
+        return false;
+    const quint64 session = ++session_;
+    onEngineThread([this, session] { worker_->play(session, 0); });
+    state_ = State::Playing;
+    return true;
+}
+
+void MSoundEngine::togglePause()
+{
+    if (state_ == State::Playing) {
+        onEngineThread([this] { worker_->pause(); });
+        state_ = State::Paused;
+    } else if (state_ == State::Paused) {
+        onEngineThread([this] { worker_->resume(); });
+        state_ = State::Playing;
+    }
+}
+
+void MSoundEngine::stop()
+{
+    if (state_ == State::Closed)
+        return;
+    ++session_;
+    onEngineThread([this] { worker_->stop(); });
+    state_ = State::Stopped;
+}
+
+bool MSoundEngine::seekTenthsMs(qint64 tenths)
+{
+    if (state_ == State::Closed)
+        return false;
+    const qint64 frame = qBound<qint64>(0, (tenths * rate_ + 5000) / 10000, lengthFrames_);
+    const quint64 session = ++session_;
+    onEngineThread([this, session, frame] { worker_->seek(session, frame); });
+    return true;
+}
+
+void MSoundEngine::setVolume(int left, int right)
+{
+    volume_.left.store(qBound(0, left, 100));
+    volume_.right.store(qBound(0, right, 100));
+}
+
+int MSoundEngine::level() const
+{
+    if (state_ != State::Playing)
+        return 0;
+    return meter_.levelAt(clock_.heardFrame());
+}
+
+qint64 MSoundEngine::positionMs() const
+{
+    if (state_ == State::Closed || rate_ <= 0)
+        return 0;
+    return qMin(clock_.heardFrame(), lengthFrames_) * 1000 / rate_;
+}
+
+qint64 MSoundEngine::lengthMs() const
+{
+    return rate_ > 0 ? lengthFrames_ * 1000 / rate_ : 0;
+}
+
+void MSoundEngine::setPriority(int level)
+{
+    level = qBound(0, level, 6);
+    int held = applyThreadPriority(tid_, level);
+    if (held < 0) {
+        // The thread was lowered before, and this system lets no one raise it again. A fresh thread starts at
+        // the program's own priority; the sound picks up where it was.
+        respawnThread();
+        held = applyThreadPriority(tid_, level);
+    }
+    priority_ = held < 0 ? NormalPriority : held;
+}
+
+void MSoundEngine::respawnThread()
+{
+    std::unique_ptr<QThread> fresh = startThread();
+    QThread *target = fresh.get();
+    onEngineThread([this, target] { worker_->moveOutputlessTo(target); });
+    thread_->quit();
+    thread_->wait();
+    thread_ = std::move(fresh);
+    onEngineThread([this] {
+        tid_ = gettid();
+        worker_->resumeOnThread();
+    });
+}
+
+void MSoundEngine::onEnded(quint64 session)
+{
+    if (session != session_ || (state_ != State::Playing && state_ != State::Paused))
+        return;
+    state_ = State::Stopped;
+    emit playEnded();
+}

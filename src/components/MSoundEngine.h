@@ -1,0 +1,78 @@
+#pragma once
+
+#include "components/DecodeStream.h"
+#include "components/LevelMeter.h"
+#include "components/PlayClock.h"
+#include "components/SongTags.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <sys/types.h>
+
+class PlaybackWorker;
+class QThread;
+
+// The engine as the user-interface thread sees it: every call returns when its work is done on the engine
+// thread, and song properties, position and level are answered at once without asking that thread. The end of
+// a song arrives as playEnded on the user-interface thread, and only for the run that is current.
+class MSoundEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    MSoundEngine();
+    ~MSoundEngine() override;
+
+    bool open(const QString &path);
+    void close();
+    bool play();
+    void togglePause();
+    void stop();
+    // Moves to a position given in tenths of a millisecond (clamped to the song).
+    bool seekTenthsMs(qint64 tenths);
+
+    void setVolume(int left, int right);
+    int volumeLeft() const { return volume_.left.load(); }
+    int volumeRight() const { return volume_.right.load(); }
+    int level() const;
+
+    void setPriority(int level);
+    int priority() const { return priority_; }
+
+    bool isOpen() const { return state_ != State::Closed; }
+    qint64 positionMs() const;
+    qint64 lengthMs() const;
+    int bitRate() const { return bitRate_; }
+    int rate() const { return rate_; }
+    const SongTags &tags() const { return tags_; }
+    QString errorString() const { return error_; }
+
+signals:
+    void playEnded();
+
+private:
+    enum class State { Closed, Stopped, Playing, Paused };
+
+    template <typename Work> void onEngineThread(Work &&work);
+    std::unique_ptr<QThread> startThread();
+    void respawnThread();
+    void onEnded(quint64 session);
+
+    PlayClock clock_;
+    LevelMeter meter_;
+    VolumeSetting volume_;
+    std::unique_ptr<QThread> thread_;
+    std::unique_ptr<PlaybackWorker> worker_;
+    pid_t tid_ = 0;
+    int priority_ = 3;
+
+    State state_ = State::Closed;
+    quint64 session_ = 0;
+    int rate_ = 0;
+    qint64 lengthFrames_ = 0;
+    int bitRate_ = 0;
+    SongTags tags_;
+    QString error_;
+};

@@ -1,0 +1,204 @@
+#include "components/Mp3Decoder.h"
+
+#include <QFile>
+
+#include <mpg123.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+void initialiseLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { mpg123_init(); });
+}
+
+// Bytes that an ID3v2 tag takes at the head of the file, header and footer included; 0 when there is none.
+qint64 id3v2Size(int fd)
+{
+    unsigned char header[10];
+    if (::pread(fd, header, sizeof header, 0) != qint64(sizeof header) || std::memcmp(header, "ID3", 3) != 0)
+        return 0;
+    qint64 size = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (header[i] & 0x80)
+            return 0;
+        size = (size << 7) | header[i];
+    }
+    const bool footer = header[5] & 0x10;
+    return 10 + size + (footer ? 10 : 0);
+}
+
+bool hasId3v1(int fd, qint64 fileSize)
+{
+    char marker[3];
+    return fileSize >= 128 && ::pread(fd, marker, sizeof marker, fileSize - 128) == qint64(sizeof marker) &&
+           std::memcmp(marker, "TAG", 3) == 0;
+}
+
+QString notMpeg(const QString &path)
+{
+    return QStringLiteral("%1 is not an MP3 file that can be played").arg(path);
+}
+
+} // namespace
+
+void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct *handle) const
+{
+    mpg123_close(handle);
+    mpg123_delete(handle);
+}
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error)
+{
+    initialiseLibrary();
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
+
+    decoder->fd_ = UniqueFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!decoder->fd_.valid()) {
+        error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    const int fd = decoder->fd_.get();
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = QStringLiteral("%1 is a folder, not an MP3 file").arg(path);
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = QStringLiteral("%1 is not a regular file").arg(path);
+        return nullptr;
+    }
+    if (status.st_size == 0) {
+        error = QStringLiteral("%1 is empty").arg(path);
+        return nullptr;
+    }
+
+    int result = MPG123_OK;
+    decoder->handle_.reset(mpg123_new(nullptr, &result));
+    mpg123_handle *handle = decoder->handle_.get();
+    if (!handle) {
+        error = QStringLiteral("The MP3 decoder cannot start: %1").arg(QString::fromUtf8(mpg123_plain_strerror(result)));
+        return nullptr;
+    }
+    // Quiet: the library would otherwise report damaged frames on the terminal.
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // After a seek the decoder starts this many frames early, so that the bit reservoir of a low-rate frame
+    // (up to 511 bytes, several frames back) and the filter bank are filled: the first samples heard after a
+    // seek are the song's, not a stretch of silence.
+    mpg123_param(handle, MPG123_PREFRAMES, 8, 0.0);
+    mpg123_format_none(handle);
+    const long *rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_open_fd(handle, fd) != MPG123_OK ||
+        mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+        channels > 2) {
+        error = notMpeg(path);
+        return nullptr;
+    }
+    // The LAME header of a Xing/Info frame tells the exact length and the encoder's delay and padding; without
+    // one the whole file is scanned for its frames, which also fills the frame index that exact seeking needs.
+    long encoderDelay = -1;
+    double unused = 0;
+    mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, &unused);
+    const bool headerFrame = encoderDelay >= 0;
+    if (!headerFrame && mpg123_scan(handle) != MPG123_OK) {
+        error = notMpeg(path);
+        return nullptr;
+    }
+    const qint64 length = mpg123_length(handle);
+    if (length <= 0) {
+        error = notMpeg(path);
+        return nullptr;
+    }
+    // Only now that the head proved to be MPEG audio: a damaged stretch in the middle is skipped however long it
+    // is, so the rest of the song still plays.
+    mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0);
+
+    decoder->rate_ = int(rate);
+    decoder->channels_ = channels;
+    decoder->length_ = length;
+
+    mpg123_frameinfo2 info{};
+    mpg123_info(handle, &info);
+    const qint64 frames = mpg123_framelength(handle);
+    const int samplesPerFrame = mpg123_spf(handle);
+    if ((info.vbr == MPG123_CBR && headerFrame) || frames <= 0 || samplesPerFrame <= 0) {
+        decoder->bitRate_ = info.bitrate;
+    } else {
+        const qint64 tags = id3v2Size(fd) + (hasId3v1(fd, status.st_size) ? 128 : 0);
+        const double audioBytes = double(qMax<qint64>(0, status.st_size - tags));
+        const double seconds = double(frames) * samplesPerFrame / rate;
+        decoder->bitRate_ = int(std::lround(audioBytes * 8.0 / seconds / 1000.0));
+    }
+    return decoder;
+}
+
+Mp3Decoder::~Mp3Decoder() = default;
+
+qint64 Mp3Decoder::read(qint16 *out, qint64 maxFrames)
+{
+    if (ended_ || maxFrames <= 0)
+        return 0;
+    const size_t frameBytes = size_t(channels_) * sizeof(qint16);
+    // Bounded, so that a stream which keeps answering without samples cannot hold the thread forever.
+    for (int attempt = 0; attempt < 100000; ++attempt) {
+        size_t done = 0;
+        const int result = mpg123_read(handle_.get(), reinterpret_cast<unsigned char *>(out),
+                                       size_t(maxFrames) * frameBytes, &done);
+        if (result == MPG123_NEW_FORMAT) {
+            // Junk in a damaged file can pass for frames of another rate or channel count. Such frames cannot go
+            // to an output set up for the song's format, so they are decoded and dropped until the song's own
+            // frames come back.
+            long rate = 0;
+            int channels = 0;
+            int encoding = 0;
+            mpg123_getformat(handle_.get(), &rate, &channels, &encoding);
+            foreignFormat_ = rate != rate_ || channels != channels_;
+        }
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+            ended_ = true;
+            if (foreignFormat_)
+                return 0;
+        }
+        if (foreignFormat_ || done == 0) {
+            if (ended_)
+                return 0;
+            continue;
+        }
+        const qint64 frames = qint64(done / frameBytes);
+        position_ += frames;
+        return frames;
+    }
+    ended_ = true;
+    return 0;
+}
+
+qint64 Mp3Decoder::seek(qint64 frame)
+{
+    const qint64 target = qBound<qint64>(0, frame, length_);
+    const off_t reached = mpg123_seek(handle_.get(), off_t(target), SEEK_SET);
+    if (reached < 0)
+        return -1;
+    position_ = reached;
+    ended_ = false;
+    foreignFormat_ = false;
+    return position_;
+}

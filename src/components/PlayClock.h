@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+#include <mutex>
+
+// The song frame being heard now. The engine thread reports what the output has played each time it hands over
+// samples; between reports any thread reads a figure carried forward at the song's rate, never beyond the
+// samples the output holds and never backwards within a run, so displays move smoothly and stop where the sound
+// stops.
+class PlayClock
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // A run begins, or the position jumps (seek, stop, a new song): frame is heard exactly, nothing moves yet.
+    void restart(qint64 frame, int rate);
+    // What the output has played (heard) and how far the samples handed to it reach; running is false while
+    // paused or stopped. Reports taken at now; tests pass their own times.
+    void report(qint64 heard, qint64 handedEnd, bool running, Clock::time_point now = Clock::now());
+    qint64 heardFrame(Clock::time_point now = Clock::now()) const;
+
+private:
+    // How far a figure is carried forward without a fresh report: a stalled output stops the display soon.
+    static constexpr double MaxCarrySeconds = 0.5;
+
+    mutable std::mutex mutex_;
+    qint64 heard_ = 0;
+    qint64 handedEnd_ = 0;
+    int rate_ = 0;
+    bool running_ = false;
+    bool moved_ = false;
+    Clock::time_point reportedAt_{};
+    Clock::time_point movedAt_{};
+    mutable qint64 lastAnswer_ = 0;
+};

@@ -1,0 +1,105 @@
+#include "playback/LevelTraceWidget.h"
+
+#include "app/Twips.h"
+
+#include <QLine>
+#include <QPainter>
+#include <QPalette>
+
+LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent)
+{
+    segments_.fill(Segment{TraceCentreY, TraceCentreY});
+    // Line2, the leftmost segment, starts out at the flat height.
+    segments_[static_cast<std::size_t>(SegmentPosition(2) - 1)] = Segment{TraceFlatY, TraceFlatY};
+
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+}
+
+void LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
+{
+    bool changed = false;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const Segment next{y[i], y[i + 1]};
+        if (segments_[i].y1 != next.y1 || segments_[i].y2 != next.y2) {
+            segments_[i] = next;
+            changed = true;
+        }
+    }
+    if (changed)
+        update();
+}
+
+void LevelTraceWidget::apply(const TracePoints &points)
+{
+    if (points.moved)
+        setPoints(points.y);
+}
+
+void LevelTraceWidget::flatten()
+{
+    std::array<int, TracePointCount> flat;
+    flat.fill(TraceFlatY);
+    setPoints(flat);
+}
+
+int LevelTraceWidget::segmentY1(int lineNumber) const
+{
+    return segments_[static_cast<std::size_t>(SegmentPosition(lineNumber) - 1)].y1;
+}
+
+int LevelTraceWidget::segmentY2(int lineNumber) const
+{
+    return segments_[static_cast<std::size_t>(SegmentPosition(lineNumber) - 1)].y2;
+}
+
+int LevelTraceWidget::segmentX1(int lineNumber) const
+{
+    return SegmentLeft(SegmentPosition(lineNumber), !alternativeLayout_);
+}
+
+int LevelTraceWidget::segmentX2(int lineNumber) const
+{
+    return segmentX1(lineNumber) + TraceSegmentWidth;
+}
+
+void LevelTraceWidget::setColor(const QColor &color)
+{
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+}
+
+void LevelTraceWidget::setAlternativeLayout(bool alternative)
+{
+    if (alternative == alternativeLayout_)
+        return;
+    alternativeLayout_ = alternative;
+    updateGeometry();
+    update();
+}
+
+QSize LevelTraceWidget::sizeHint() const
+{
+    // The level panel Picture4: 1320 x 420 twips, 1060 x 400 in the layout for other densities.
+    return alternativeLayout_ ? QSize(twips::toPixels(1060), twips::toPixels(400))
+                              : QSize(twips::toPixels(1320), twips::toPixels(420));
+}
+
+void LevelTraceWidget::paintEvent(QPaintEvent *)
+{
+    std::array<QLine, TraceSegmentCount> lines;
+    for (int p = 1; p <= TraceSegmentCount; ++p) {
+        const Segment &segment = segments_[static_cast<std::size_t>(p - 1)];
+        const int x1 = SegmentLeft(p, !alternativeLayout_);
+        lines[static_cast<std::size_t>(p - 1)] =
+            QLine(twips::toPixels(x1), twips::toPixels(segment.y1), twips::toPixels(x1 + TraceSegmentWidth),
+                  twips::toPixels(segment.y2));
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(color_, 1));
+    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "playback/LevelTrace.h"
+
+#include <QColor>
+#include <QWidget>
+#include <array>
+
+// The trace of the level display's black panel: the line elements Line1 ... Line29 as one painted widget. Each
+// segment has a fixed X span and its own Y1 and Y2 in twips (Y down from the panel's top, 15 twips to a pixel).
+// The trace ticks every few milliseconds for as long as the program runs, so the widget asks for a repaint only
+// when a segment really moved or its look changed.
+class LevelTraceWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LevelTraceWidget(QWidget *parent = nullptr);
+
+    // Writes each point to both segments that meet there (point 0 only to Line2's Y1, point 29 only to Line29's Y2).
+    void setPoints(const std::array<int, TracePointCount> &y);
+    // Draws a tick's result; a tick that left the trace alone changes nothing.
+    void apply(const TracePoints &points);
+    // Lays every segment flat at Y 195.
+    void flatten();
+
+    // By the line element's number, 1 ... 29.
+    int segmentY1(int lineNumber) const;
+    int segmentY2(int lineNumber) const;
+    int segmentX1(int lineNumber) const;
+    int segmentX2(int lineNumber) const;
+
+    QColor color() const { return color_; }
+    void setColor(const QColor &color);
+
+    // The segment places drawn for 12 twips a pixel, used off 96 dpi.
+    bool alternativeLayout() const { return alternativeLayout_; }
+    void setAlternativeLayout(bool alternative);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Segment {
+        int y1;
+        int y2;
+    };
+
+    // Indexed by position from the left (segment p at p - 1), the order in which the points join them.
+    std::array<Segment, TraceSegmentCount> segments_;
+    QColor color_ = Qt::white;
+    bool alternativeLayout_ = false;
+};

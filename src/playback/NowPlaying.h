@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QTime>
+
+// The now-playing display's rules over plain values; the Player window applies their results.
+
+// One step of the scrolling title: characters 2 to 141 followed by the first one. An empty text stays empty.
+QString RotateMarquee(const QString &text);
+
+// The text after the last "/" of a path (the whole path when it has none).
+QString FileNameOf(const QString &path);
+
+// The scrolling title's source: the file name padded with blanks on both sides.
+QString MakeTitleBanner(const QString &fileName, int leadingBlanks, int trailingBlanks);
+
+// A time of day in the user's time format, with seconds and without a time zone.
+QString TimeText(const QTime &time);
+
+// What one volume step asks of the engine. R is the right-channel volume as the display holds it.
+// `stepping` is false when the step clamped to 100 or 0; only a real step becomes the saved volume.
+struct VolumeTarget
+{
+    int left;
+    int right;
+    bool stepping;
+};
+VolumeTarget StepVolumeTarget(bool up, int step, int R, int left, int right);
+
+// The seek bar's scales: the thumb sits at position / 180 twips, the track is length / 180 + 440 twips wide,
+// and a thumb released at left edge E seeks to E x 200.
+double ThumbLeftForPosition(qint32 songPosition);
+int TrackWidthForLength(qint32 songLength);
+qint32 SeekArgumentForThumb(double thumbLeft);
+
+// Where a drag puts the thumb's left edge: the pointer's travel since the grab, scaled by the screen's
+// twips per pixel, added to the last dragged place, kept between 0 and length / 180 (whole twips).
+double DragThumbLeft(double dragLeft, double pointerX, double grabX, double twipsPerPixel, qint32 songLength);
+
+// The Previous button's step back: `index` minus `by`, wrapping below 0 to the last row.
+qint16 StepBack(int index, int by, int count);

@@ -1,0 +1,90 @@
+// The Player's level display: the two tick handlers, the mode switch, the speed buttons and the start-up.
+
+#include "app/Program.h"
+#include "app/SkinImage.h"
+#include "playback/LevelSpeed.h"
+#include "playback/LevelTrace.h"
+#include "playback/LevelTraceWidget.h"
+#include "playback/Player.h"
+
+namespace {
+const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
+}
+
+void Player::FlattenTrace()
+{
+    Lines->flatten();
+}
+
+void Player::randomTick()
+{
+    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    Label19->setText(QString::number(program_.OutputLevel));
+    Label19->adjustSize();
+    const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
+    if (points.moved) {
+        Lines->setPoints(points.y);
+    }
+}
+
+void Player::envelopeTick()
+{
+    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    Label19->setText(QString::number(program_.OutputLevel));
+    Label19->adjustSize();
+    const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
+    if (points.moved) {
+        Lines->setPoints(points.y);
+    }
+}
+
+void Player::selectRandomMode(bool random)
+{
+    Image1->setShown(!random);
+    Image2->setShown(random);
+    HiTime1.SetEnabled(random);
+    HiTime2.SetEnabled(!random);
+    const QString text = random ? QStringLiteral("True") : QStringLiteral("False");
+    txtDisplay->setText(text);
+    program_.settings().WriteSettingText(Root, QStringLiteral("Display"), text);
+}
+
+void Player::changeSpeed(bool up)
+{
+    const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
+    const SpeedResult result = up ? TimerUp(now) : TimerDown(now);
+    HiTime1.SetInterval(result.timers.interval1);
+    HiTime2.SetInterval(result.timers.interval2);
+    if (result.flatten) {
+        FlattenTrace();
+    }
+    if (!result.shownInterval.isEmpty()) {
+        txtOllis->setText(result.shownInterval);
+        lbltme->setText(result.shownInterval);
+        lbltme->adjustSize();
+    }
+    // The stored value is the number the hidden field holds; a blank field stores 0.
+    program_.settings().WriteSettingNumber(Root, QStringLiteral("Oll Cust"), txtOllis->text().trimmed().toInt());
+}
+
+void Player::StartLevelDisplay()
+{
+    General &settings = program_.settings();
+    const QString display = settings.ReadSettingText(Root, QStringLiteral("Display"));
+    const QString ollCust = settings.ReadSettingNumber(Root, QStringLiteral("Oll Cust"));
+    const LevelTimers initial{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
+    const LevelStartup startup = LevelDisplayStartup(display, ollCust, initial);
+    txtDisplay->setText(display);
+    Image1->setShown(!startup.randomMode);
+    Image2->setShown(startup.randomMode);
+    HiTime1.SetInterval(startup.timers.interval1);
+    HiTime2.SetInterval(startup.timers.interval2);
+    HiTime1.SetEnabled(startup.timers.enabled1);
+    HiTime2.SetEnabled(startup.timers.enabled2);
+    txtOllis->setText(startup.txtOllis);
+    lbltme->setText(startup.lbltme);
+    lbltme->adjustSize();
+    if (startup.flatten) {
+        FlattenTrace();
+    }
+}

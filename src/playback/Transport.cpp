@@ -1,0 +1,236 @@
+// The Player's transport: the song-start routines, the transport buttons and the end-of-song chain.
+
+#include "app/Program.h"
+#include "app/SkinImage.h"
+#include "playback/LevelTraceWidget.h"
+#include "playback/NowPlaying.h"
+#include "playback/Player.h"
+#include "playback/SeekThumb.h"
+#include "playlist/Shuffle.h"
+#include "shade/Shade.h"
+
+namespace {
+
+// Selecting a row that the list does not have fails, as it always has: the song start ends there.
+bool selectable(const SongList &list, int position)
+{
+    return position >= -1 && position < list.count();
+}
+
+} // namespace
+
+void Player::Playit()
+{
+    startSong(Start::Playit);
+}
+
+void Player::Nextsong()
+{
+    startSong(Start::Nextsong);
+}
+
+void Player::Previoussong()
+{
+    startSong(Start::Previoussong);
+}
+
+bool Player::startSong(Start routine)
+{
+    PlaylistModel &model = program_.playlist();
+    program_.Trace.DisplayPhase = 0;
+    program_.MarqueeText.clear();
+
+    // Up to the tag flag, a failure ends the song start; index steps already made stay made.
+    const bool shuffled = model.ShuffleMode;
+    if (shuffled) {
+        const int n = model.List7.count();
+        auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
+        if (n > 100) {
+            if (routine == Start::Playit) {
+                Shuffleit(model, program_.random());
+            } else if (routine == Start::Nextsong) {
+                advance();
+            }
+        }
+        program_.CurrentFile = PlaylistModel::SongPath(model.List7, model.ShuffleIndex);
+        if (!selectable(model.List7, model.ShuffleIndex)) {
+            return false;
+        }
+        model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
+        if (n <= 100) {
+            advance();
+        }
+    } else {
+        program_.CurrentFile = PlaylistModel::SongPath(model.List1, model.PlayIndex);
+        if (!selectable(model.List1, model.PlayIndex)) {
+            return false;
+        }
+        model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+    }
+    program_.LastFile = program_.CurrentFile;
+    imgVolumeDown->setEnabled(true);
+    imgVolumeUp->setEnabled(true);
+    if (!MSound1.OpenFile(program_.CurrentFile) || !MSound1.Play()) {
+        return false;
+    }
+    Timer5.start();
+    const bool tagged = MSound1.HasTag();
+    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
+    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+
+    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
+    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, shuffled ? 26 : 25, 15);
+    fillSongDisplay(false);
+    program_.MarqueeText = program_.TitleBanner;
+    imgplay->setShown(false);
+    imgpause->setShown(true);
+    imgPauseP->setShown(false);
+    setPlayingImages();
+    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
+    return true;
+}
+
+// The per-song fields that every start fills: rates, the thumb back at the left, and the volume.
+void Player::fillSongDisplay(bool thumbToTop)
+{
+    Label12->setText(QString::number(MSound1.Frequency()));
+    Label13->setText(QString::number(MSound1.BitRate()));
+    Picture11->setLeftTwips(0);
+    if (thumbToTop) {
+        Picture11->setTopTwips(0);
+    }
+    Picture11->setShown(true);
+    if (program_.SavedVolume != 0) {
+        Text2->setText(QString::number(program_.SavedVolume));
+    } else {
+        MSound1.SetVolume(50, 50);
+        Text2->setText(QStringLiteral("50"));
+        Text3->setText(QStringLiteral("50"));
+        Label14->setText(QStringLiteral("10"));
+    }
+}
+
+void Player::setPlayingImages()
+{
+    Shade &shade = program_.shade();
+    shade.PlayS->setShown(false);
+    shade.PauseS->setShown(true);
+    shade.StopS->setShown(true);
+    imgstop->setShown(true);
+}
+
+void Player::playButton()
+{
+    PlaylistModel &model = program_.playlist();
+    imgVolumeDown->setEnabled(true);
+    imgVolumeUp->setEnabled(true);
+    if (!program_.LastFile.isEmpty()) {
+        program_.CurrentFile = program_.LastFile;
+        if (selectable(model.List2, model.PlayIndex)) {
+            model.List2.setSelected(model.PlayIndex);
+        }
+    } else {
+        program_.CurrentFile = PlaylistModel::SongPath(model.List1, 0);
+        if (model.List2.count() > 0) {
+            model.List2.setSelected(0);
+        }
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+    }
+    // With nothing that opens, the button leaves everything as it was.
+    if (!MSound1.OpenFile(program_.CurrentFile) || !MSound1.Play()) {
+        return;
+    }
+    Timer5.start();
+    program_.LastFile = program_.CurrentFile;
+    const bool tagged = MSound1.HasTag();
+    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
+    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+
+    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
+    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, 25, 12);
+    fillSongDisplay(true);
+    program_.MarqueeText = program_.TitleBanner;
+    imgplay->setShown(false);
+    imgpause->setShown(true);
+    setPlayingImages();
+    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
+}
+
+void Player::pauseButton()
+{
+    MSound1.Pause();
+    imgPauseP->setShown(true);
+    imgpause->setShown(false);
+    Shade &shade = program_.shade();
+    shade.PauseS->setShown(false);
+    shade.PauseS2->setShown(true);
+}
+
+void Player::resumeButton()
+{
+    MSound1.Pause();
+    imgpause->setShown(true);
+    imgPauseP->setShown(false);
+    Shade &shade = program_.shade();
+    shade.PauseS->setShown(true);
+    shade.PauseS2->setShown(false);
+}
+
+void Player::stopDown()
+{
+    // The paused look stays up after a stop; the engine is resumed before it stops either way.
+    if (imgPauseP->isShown()) {
+        MSound1.Pause();
+    }
+    MSound1.Stop();
+    Timer5.stop();
+    imgstop->setShown(false);
+    Shade &shade = program_.shade();
+    shade.StopS->setShown(false);
+    imgplay->setShown(true);
+    imgpause->setShown(true);
+    imgPauseP->setShown(true);
+    shade.PlayS->setShown(true);
+    shade.PauseS->setShown(true);
+    imgVolumeDown->setEnabled(false);
+    imgVolumeUp->setEnabled(false);
+}
+
+void Player::stopUp()
+{
+    MSound1.Stop();
+    Timer5.stop();
+}
+
+void Player::nextUp()
+{
+    MSound1.Stop();
+    Timer5.stop();
+    Nextsong();
+}
+
+void Player::previousUp()
+{
+    MSound1.Stop();
+    Timer5.stop();
+    PlaylistModel &model = program_.playlist();
+    if (Shuffle1->isShown()) {
+        model.PlayIndex = StepBack(model.PlayIndex, 2, model.List1.count());
+    } else {
+        const int n = model.List7.count();
+        model.ShuffleIndex = StepBack(model.ShuffleIndex, n > 100 ? 1 : 2, n);
+    }
+    Previoussong();
+}
+
+void Player::playEnded()
+{
+    if (imgstop->isShown() && program_.shade().StopS->isShown()) {
+        MSound1.CloseFile();
+        Timer1.start();
+        return;
+    }
+    FlattenTrace();
+    program_.OutputLevel = 0;
+}

@@ -1,0 +1,402 @@
+// The playback engine against a real sound server: what it plays is recorded from the default sink's monitor
+// and measured.
+
+#include "components/MSound.h"
+#include "support/Fixtures.h"
+#include "support/PulseRecorder.h"
+#include "support/ToneAnalysis.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int Rate = PulseRecorder::Rate;
+// Anything above this in the recording is sound; an MP3's coding noise in digital silence stays far below.
+constexpr float SoundThreshold = 0.02f;
+
+qint32 seekUnits(qint64 ms)
+{
+    return qint32((ms * 10 + 4) / 9);
+}
+
+// Milliseconds into the sweep fixture (f = 200 + 200 t Hz) at which a span heard from its first sample on, of
+// the given length, has its measured mean frequency.
+double sweepMsAtStart(double hz, double spanMs)
+{
+    return (hz - 200.0) / 200.0 * 1000.0 - spanMs / 2;
+}
+
+} // namespace
+
+class TestMSound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void playsThroughTheSinkAtTheSongsRate_data();
+    void playsThroughTheSinkAtTheSongsRate();
+    void playsSongsOfDifferentFormatsOneAfterAnother();
+    void pauseHoldsThePositionAndResumeGoesOnFromIt();
+    void seekLandsOnTheTarget_data();
+    void seekLandsOnTheTarget();
+    void seekWhilePlayingMovesTheSound();
+    void playEndedComesOnceAtTheEndAndNeverAfterStop();
+    void levelFollowsWhatIsHeard();
+    void volumeScalesTheSoundPerChannel();
+    void damagedFilePlaysToItsEnd();
+
+private:
+    // Waits for the first sound recorded from frame on and returns its frame, or -1.
+    qint64 waitForOnset(qint64 from, int timeoutMs);
+
+    PulseRecorder recorder_;
+};
+
+void TestMSound::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(fixtures::path("short_a_440.mp3")), "the audio fixtures are missing");
+    // One recording for the whole run: every test marks the frames it looks at.
+    QVERIFY2(recorder_.start(), qPrintable(recorder_.errorString()));
+}
+
+void TestMSound::cleanupTestCase()
+{
+    recorder_.stop();
+}
+
+qint64 TestMSound::waitForOnset(qint64 from, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const std::vector<float> left = recorder_.channel(0, from);
+        const qint64 at = tone::onset(left, SoundThreshold);
+        if (at >= 0)
+            return from + at;
+        QTest::qWait(20);
+    }
+    return -1;
+}
+
+void TestMSound::playsThroughTheSinkAtTheSongsRate_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("toneHz");
+    QTest::addColumn<bool>("vbr");
+    QTest::newRow("32 kHz mono") << "tone440_mono_32000_cbr128.mp3" << 32000 << 440.0 << false;
+    QTest::newRow("44.1 kHz stereo") << "tone440_stereo_44100_cbr128.mp3" << 44100 << 440.0 << false;
+    QTest::newRow("48 kHz stereo") << "tone1000_stereo_48000_cbr128.mp3" << 48000 << 1000.0 << false;
+    QTest::newRow("44.1 kHz VBR") << "tone440_stereo_44100_vbr.mp3" << 44100 << 440.0 << true;
+}
+
+// Sound comes out at the right pitch and level, lasts as long as the song, the position keeps pace with the wall
+// clock, and exactly one PlayEnded marks the end.
+void TestMSound::playsThroughTheSinkAtTheSongsRate()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rate);
+    QFETCH(double, toneHz);
+    QFETCH(bool, vbr);
+
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY2(sound.OpenFile(fixtures::path(file)), qPrintable(sound.errorString()));
+    QCOMPARE(sound.Frequency(), rate);
+    QVERIFY2(qAbs(sound.SongLength() - 3000) <= 5, qPrintable(QString::number(sound.SongLength())));
+    QCOMPARE(sound.TotalTime(), QTime(0, 0, 3));
+    if (vbr) {
+        // The average over the file, not one frame's rate.
+        const double average = QFileInfo(fixtures::path(file)).size() * 8.0 / sound.SongLength();
+        QVERIFY2(qAbs(sound.BitRate() - average) <= average * 0.05, qPrintable(QString::number(sound.BitRate())));
+    } else {
+        QCOMPARE(sound.BitRate(), 128);
+    }
+
+    const qint64 mark = recorder_.frames();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(sound.Play());
+
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 3000);
+    const qint32 startPosition = sound.SongPosition();
+    QElapsedTimer pace;
+    pace.start();
+    QTest::qWait(1000);
+    const double speed = double(sound.SongPosition() - startPosition) / double(pace.elapsed());
+    QVERIFY2(qAbs(speed - 1.0) < 0.1, qPrintable(QString::number(speed)));
+    QVERIFY(sound.ElapsedTime() >= QTime(0, 0, 1));
+
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 6000);
+    QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(sound.SongPosition(), sound.SongLength());
+    QTest::qWait(500);
+    QCOMPARE(ended.count(), 1);
+
+    const std::vector<float> left = recorder_.channel(0, mark);
+    const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
+    QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
+    const qint64 start = tone::onset(left, SoundThreshold);
+    QVERIFY(start >= 0);
+    const qint64 middle = start + Rate;
+    const double hz = tone::frequency(left, Rate, middle, middle + Rate);
+    QVERIFY2(qAbs(hz - toneHz) < toneHz * 0.005, qPrintable(QString::number(hz)));
+    QVERIFY(tone::toneShare(left, Rate, toneHz, middle, middle + Rate / 10) > 0.9);
+    const double level = tone::peak(left, middle, middle + Rate);
+    QVERIFY2(level > 0.4 && level < 0.6, qPrintable(QString::number(level)));
+    const std::vector<float> right = recorder_.channel(1, mark);
+    QVERIFY(qAbs(tone::peak(right, middle, middle + Rate) - level) < 0.05);
+}
+
+// A new song of another rate and channel count gets an output of its own format.
+void TestMSound::playsSongsOfDifferentFormatsOneAfterAnother()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    const std::pair<const char *, double> songs[] = {{"tone1000_stereo_48000_cbr128.mp3", 1000.0},
+                                                     {"tone440_mono_32000_cbr128.mp3", 440.0},
+                                                     {"tone440_stereo_44100_cbr128.mp3", 440.0}};
+    int played = 0;
+    for (const auto &[file, toneHz] : songs) {
+        QVERIFY(sound.OpenFile(fixtures::path(file)));
+        QVERIFY(sound.Play());
+        QVERIFY(sound.Seek(seekUnits(2400)));
+        const qint64 mark = recorder_.frames();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), ++played, 4000);
+        const std::vector<float> left = recorder_.channel(0, mark);
+        const qint64 start = tone::onset(left, SoundThreshold);
+        QVERIFY(start >= 0);
+        const double hz = tone::frequency(left, Rate, start + Rate / 20, start + Rate / 4);
+        QVERIFY2(qAbs(hz - toneHz) < toneHz * 0.01, qPrintable(QStringLiteral("%1: %2 Hz").arg(file).arg(hz)));
+        sound.CloseFile();
+    }
+}
+
+void TestMSound::pauseHoldsThePositionAndResumeGoesOnFromIt()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(fixtures::path("sweep_stereo_44100_vbr.mp3")));
+    QVERIFY(sound.Play());
+    QVERIFY(sound.Seek(seekUnits(5000)));
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 5400, 3000);
+
+    sound.Pause();
+    const qint32 held = sound.SongPosition();
+    QCOMPARE(sound.GetLevel(), 0);
+    // What the sink rendered before the pause reaches the recording within a moment; after that, silence.
+    QTest::qWait(300);
+    const qint64 quietFrom = recorder_.frames();
+    QTest::qWait(600);
+    QCOMPARE(sound.SongPosition(), held);
+    const std::vector<float> quiet = recorder_.channel(0, quietFrom);
+    QVERIFY(quiet.size() > size_t(Rate / 2));
+    QVERIFY2(tone::peak(quiet) < 0.005, qPrintable(QString::number(tone::peak(quiet))));
+    QCOMPARE(ended.count(), 0);
+
+    const qint64 resumedFrom = recorder_.frames();
+    sound.Pause();
+    const qint64 start = waitForOnset(resumedFrom, 3000);
+    QVERIFY(start >= 0);
+    QVERIFY(recorder_.waitForFrames(start + Rate / 2, 3000));
+    const std::vector<float> left = recorder_.channel(0, start);
+    const double spanMs = 100;
+    const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
+    const double heardMs = sweepMsAtStart(hz, spanMs);
+    QVERIFY2(qAbs(heardMs - held) < 50, qPrintable(QStringLiteral("held %1 ms, heard %2 ms").arg(held).arg(heardMs)));
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > held + 200, 2000);
+    QVERIFY(sound.GetLevel() > 30);
+}
+
+void TestMSound::seekLandsOnTheTarget_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("targetMs");
+    QTest::newRow("Xing header, early") << "sweep_stereo_44100_vbr.mp3" << 4000;
+    QTest::newRow("Xing header, late") << "sweep_stereo_44100_vbr.mp3" << 16500;
+    QTest::newRow("no header, early") << "sweep_stereo_44100_vbr_noheader.mp3" << 7250;
+    QTest::newRow("no header, late") << "sweep_stereo_44100_vbr_noheader.mp3" << 17800;
+}
+
+// Seeking a VBR file lands on the very millisecond asked for: the position says so at once, and the sweep's
+// pitch at the first sound after the seek says so too. The seek is made while paused, so the sound starts from
+// silence and its first sample can be found.
+void TestMSound::seekLandsOnTheTarget()
+{
+    QFETCH(QString, file);
+    QFETCH(int, targetMs);
+
+    MSound sound;
+    QVERIFY(sound.OpenFile(fixtures::path(file)));
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 3000);
+    sound.Pause();
+    QVERIFY(sound.Seek(seekUnits(targetMs)));
+    QVERIFY2(qAbs(sound.SongPosition() - targetMs) <= 1, qPrintable(QString::number(sound.SongPosition())));
+    QCOMPARE(sound.ElapsedTime(), QTime(0, 0).addMSecs(sound.SongPosition()));
+
+    QTest::qWait(300);
+    const qint64 resumedFrom = recorder_.frames();
+    sound.Pause();
+    const qint64 start = waitForOnset(resumedFrom, 3000);
+    QVERIFY(start >= 0);
+    QVERIFY(recorder_.waitForFrames(start + Rate / 2, 3000));
+    const std::vector<float> left = recorder_.channel(0, start);
+    const double spanMs = 100;
+    const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
+    const double heardMs = sweepMsAtStart(hz, spanMs);
+    QVERIFY2(qAbs(heardMs - targetMs) < 50, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
+    QVERIFY(sound.SongPosition() > targetMs);
+}
+
+void TestMSound::seekWhilePlayingMovesTheSound()
+{
+    MSound sound;
+    QVERIFY(sound.OpenFile(fixtures::path("sweep_stereo_44100_vbr.mp3")));
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 300, 3000);
+    QVERIFY(sound.Seek(seekUnits(14000)));
+    QVERIFY2(qAbs(sound.SongPosition() - 14000) <= 1, qPrintable(QString::number(sound.SongPosition())));
+    QTest::qWait(500);
+    const qint64 mark = recorder_.frames();
+    const qint32 position = sound.SongPosition();
+    QVERIFY2(position > 14200 && position < 14700, qPrintable(QString::number(position)));
+    QVERIFY(recorder_.waitForFrames(mark + Rate / 10, 2000));
+    const double hz = tone::frequency(recorder_.channel(0, mark, mark + Rate / 10), Rate);
+    // The recording trails the position by the server's latency: a generous window around it.
+    const double heardMs = sweepMsAtStart(hz, 100);
+    QVERIFY2(heardMs > position - 250 && heardMs < position + 150,
+             qPrintable(QStringLiteral("position %1 ms, heard %2 ms").arg(position).arg(heardMs)));
+}
+
+void TestMSound::playEndedComesOnceAtTheEndAndNeverAfterStop()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(fixtures::path("short_a_440.mp3")));
+    QVERIFY(sound.Play());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 4000);
+    QTest::qWait(500);
+    QCOMPARE(ended.count(), 1);
+    // Stop after an end, and Stop twice, do nothing.
+    sound.Stop();
+    sound.Stop();
+
+    // Stopped just before the end: the end must not be reported, even if it was on its way.
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() >= 960, 4000);
+    sound.Stop();
+    QCOMPARE(sound.SongPosition(), 0);
+    QTest::qWait(1200);
+    QCOMPARE(ended.count(), 1);
+
+    // Stopped while paused.
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 200, 3000);
+    sound.Pause();
+    sound.Stop();
+    sound.Pause();
+    QTest::qWait(1500);
+    QCOMPARE(ended.count(), 1);
+
+    // Play again after a Stop: a new natural end is reported once more.
+    QVERIFY(sound.Play());
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 4000);
+}
+
+void TestMSound::levelFollowsWhatIsHeard()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(fixtures::path("loud_then_silent_44100.mp3")));
+    QVERIFY(sound.Play());
+    std::vector<std::pair<qint32, qint32>> readings;
+    QElapsedTimer clock;
+    clock.start();
+    while (ended.isEmpty() && clock.elapsed() < 8000) {
+        readings.emplace_back(sound.SongPosition(), sound.GetLevel());
+        QTest::qWait(15);
+    }
+    QCOMPARE(ended.count(), 1);
+    int loud = 0;
+    int silent = 0;
+    for (const auto &[position, level] : readings) {
+        if (position >= 300 && position <= 1800) {
+            QVERIFY2(level > 70, qPrintable(QStringLiteral("level %1 at %2 ms").arg(level).arg(position)));
+            ++loud;
+        } else if (position >= 2200 && position <= 3800) {
+            QVERIFY2(level < 5, qPrintable(QStringLiteral("level %1 at %2 ms").arg(level).arg(position)));
+            ++silent;
+        }
+    }
+    QVERIFY2(loud > 30 && silent > 30, qPrintable(QStringLiteral("%1 loud, %2 silent readings").arg(loud).arg(silent)));
+    QCOMPARE(sound.GetLevel(), 0);
+}
+
+void TestMSound::volumeScalesTheSoundPerChannel()
+{
+    MSound sound;
+    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128.mp3")));
+    sound.SetVolume(100, 100);
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 3000);
+
+    // The volume reaches the ear after the output's buffer: each reading waits that long.
+    const auto recordLevels = [this]() {
+        QTest::qWait(650);
+        const qint64 mark = recorder_.frames();
+        QTest::qWait(200);
+        return std::pair(tone::peak(recorder_.channel(0, mark)), tone::peak(recorder_.channel(1, mark)));
+    };
+    const auto [fullLeft, fullRight] = recordLevels();
+    QVERIFY2(fullLeft > 0.4 && fullRight > 0.4, qPrintable(QString::number(fullLeft)));
+    QVERIFY(sound.GetLevel() > 40);
+
+    sound.SetVolume(50, 50);
+    QCOMPARE(sound.VolumeLeft(), 50);
+    QCOMPARE(sound.VolumeRight(), 50);
+    const auto [halfLeft, halfRight] = recordLevels();
+    QVERIFY2(qAbs(halfLeft / fullLeft - 0.5) < 0.05, qPrintable(QString::number(halfLeft / fullLeft)));
+    QVERIFY2(qAbs(halfRight / fullRight - 0.5) < 0.05, qPrintable(QString::number(halfRight / fullRight)));
+    const int level = sound.GetLevel();
+    QVERIFY2(qAbs(level - 100 * fullLeft / 2) < 5, qPrintable(QString::number(level)));
+
+    sound.SetVolume(100, 0);
+    const auto [left, right] = recordLevels();
+    QVERIFY(qAbs(left / fullLeft - 1.0) < 0.05);
+    QVERIFY2(right < 0.005, qPrintable(QString::number(right)));
+}
+
+// The damage sits at 40 to 50 % of the file; played from just before it, the song goes on past it to its end.
+void TestMSound::damagedFilePlaysToItsEnd()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY2(sound.OpenFile(fixtures::path("damaged_middle.mp3")), qPrintable(sound.errorString()));
+    QVERIFY(sound.Play());
+    QVERIFY(sound.Seek(seekUnits(3000)));
+    const qint64 mark = recorder_.frames();
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 12000);
+    QVERIFY(sound.SongPosition() > 8000);
+    const std::vector<float> left = recorder_.channel(0, mark);
+    const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
+    QVERIFY2(heard > 5.0, qPrintable(QString::number(heard)));
+    // The last second heard is the clean tone again.
+    qint64 last = qint64(left.size()) - 1;
+    while (last > 0 && std::abs(left[size_t(last)]) < SoundThreshold)
+        --last;
+    const double hz = tone::frequency(left, Rate, last - Rate, last);
+    QVERIFY2(qAbs(hz - 440) < 3, qPrintable(QString::number(hz)));
+}
+
+QTEST_GUILESS_MAIN(TestMSound)
+#include "tst_msound.moc"

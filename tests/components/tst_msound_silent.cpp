@@ -1,0 +1,68 @@
+// The playback engine where no sound server answers (CTest points PULSE_SERVER at a socket that does not exist):
+// songs play silently in real time, positions advance and the end is reported.
+
+#include "components/MSound.h"
+#include "support/Fixtures.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestMSoundSilent : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void playsInRealTimeAndEnds();
+    void pauseAndSeekWork();
+};
+
+void TestMSoundSilent::playsInRealTimeAndEnds()
+{
+    QVERIFY(!qEnvironmentVariableIsEmpty("PULSE_SERVER"));
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(fixtures::path("short_a_440.mp3")));
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(sound.Play());
+    QTest::qWait(500);
+    const qint32 position = sound.SongPosition();
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(qAbs(position - elapsed) < 150, qPrintable(QStringLiteral("%1 ms after %2 ms").arg(position).arg(elapsed)));
+    QVERIFY(sound.GetLevel() > 30);
+
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);
+    QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 1600, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(sound.SongPosition(), 1000);
+    QTest::qWait(300);
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestMSoundSilent::pauseAndSeekWork()
+{
+    MSound sound;
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128.mp3")));
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 200, 2000);
+    sound.Pause();
+    const qint32 held = sound.SongPosition();
+    QTest::qWait(300);
+    QCOMPARE(sound.SongPosition(), held);
+    // 2778 units of 0.9 ms: 2500.2 ms.
+    QVERIFY(sound.Seek(2778));
+    QCOMPARE(sound.SongPosition(), 2500);
+    sound.Pause();
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 2700, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 2000);
+    sound.Stop();
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 2000);
+    sound.Stop();
+    QTest::qWait(300);
+    QCOMPARE(ended.count(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestMSoundSilent)
+#include "tst_msound_silent.moc"

@@ -1,0 +1,133 @@
+// The now-playing display's rules over plain values.
+
+#include "playback/NowPlaying.h"
+
+#include <QTest>
+
+class TestNowPlaying : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void marqueeRotates_data();
+    void marqueeRotates();
+    void longTitleIsCutAtTheFirstTick();
+    void fileNameAfterLastSlash_data();
+    void fileNameAfterLastSlash();
+    void timeTextHasSeconds();
+    void thumbDrag_data();
+    void thumbDrag();
+    void scales();
+    void stepBackWraps_data();
+    void stepBackWraps();
+};
+
+void TestNowPlaying::marqueeRotates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rotated");
+    QTest::newRow("empty stays empty") << "" << "";
+    QTest::newRow("one character stays") << "a" << "a";
+    QTest::newRow("moves left and wraps") << "  ab" << " ab ";
+}
+
+void TestNowPlaying::marqueeRotates()
+{
+    QFETCH(QString, text);
+    QTEST(RotateMarquee(text), "rotated");
+}
+
+void TestNowPlaying::longTitleIsCutAtTheFirstTick()
+{
+    const QString title = QString(100, 'x') + QString(60, 'y');
+    const QString once = RotateMarquee(title);
+    QCOMPARE(once.size(), 141);
+    QCOMPARE(once, title.mid(1, 140) + QLatin1Char('x'));
+    // From then on it keeps its 141 characters and goes round.
+    QString text = once;
+    for (int i = 0; i < 141; ++i) {
+        text = RotateMarquee(text);
+    }
+    QCOMPARE(text, once);
+}
+
+void TestNowPlaying::fileNameAfterLastSlash_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/music/My_Song.MP3" << "My_Song.MP3";
+    QTest::newRow("no slash") << "song.mp3" << "song.mp3";
+    QTest::newRow("trailing slash") << "/music/" << "";
+    QTest::newRow("double slash join") << "/lists//rock/a.mp3" << "a.mp3";
+}
+
+void TestNowPlaying::fileNameAfterLastSlash()
+{
+    QFETCH(QString, path);
+    QTEST(FileNameOf(path), "name");
+}
+
+void TestNowPlaying::timeTextHasSeconds()
+{
+    // Whatever the user's format, a duration shows its minutes and seconds and no time zone.
+    const QString text = TimeText(QTime(0, 3, 25));
+    QVERIFY2(text.contains(QStringLiteral("03:25")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("UTC")), qPrintable(text));
+}
+
+void TestNowPlaying::thumbDrag_data()
+{
+    QTest::addColumn<double>("dragLeft");
+    QTest::addColumn<double>("pointerX");
+    QTest::addColumn<double>("grabX");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<double>("left");
+    QTest::newRow("follows the pointer") << 100.0 << 1500.0 << 300.0 << 60000 << 180.0;
+    QTest::newRow("stops at 0") << 10.0 << 0.0 << 3000.0 << 60000 << 0.0;
+    // 20 500 ms / 180 is 113.9 twips; the clamp takes the whole-number quotient 113.
+    QTest::newRow("stops at length / 180, whole") << 100.0 << 9000.0 << 0.0 << 20500 << 113.0;
+    QTest::newRow("just inside the end stays real") << 113.0 << 12.0 << 0.0 << 20500 << 113.8;
+}
+
+void TestNowPlaying::thumbDrag()
+{
+    QFETCH(double, dragLeft);
+    QFETCH(double, pointerX);
+    QFETCH(double, grabX);
+    QFETCH(int, length);
+    QFETCH(double, left);
+    QCOMPARE(DragThumbLeft(dragLeft, pointerX, grabX, 15.0, length), left);
+}
+
+void TestNowPlaying::scales()
+{
+    QCOMPARE(ThumbLeftForPosition(18000), 100.0);
+    QCOMPARE(TrackWidthForLength(20500), 113 + 440);
+    // A thumb at E twips seeks to E x 200, rounded to a whole number.
+    QCOMPARE(SeekArgumentForThumb(75.0), 15000);
+    QCOMPARE(SeekArgumentForThumb(111.004), 22201);
+    QCOMPARE(SeekArgumentForThumb(111.001), 22200);
+}
+
+void TestNowPlaying::stepBackWraps_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("by");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("result");
+    QTest::newRow("row 0 playing") << 1 << 2 << 3 << 2;
+    QTest::newRow("last row playing") << 0 << 2 << 3 << 2;
+    QTest::newRow("middle") << 2 << 2 << 3 << 0;
+    QTest::newRow("shuffled over 100 steps by one") << 0 << 1 << 150 << 149;
+}
+
+void TestNowPlaying::stepBackWraps()
+{
+    QFETCH(int, index);
+    QFETCH(int, by);
+    QFETCH(int, count);
+    QTEST(int(StepBack(index, by, count)), "result");
+}
+
+QTEST_GUILESS_MAIN(TestNowPlaying)
+#include "tst_nowplaying.moc"

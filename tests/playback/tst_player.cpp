@@ -1,0 +1,532 @@
+// The Player window driven through its real widgets, with real MP3 files playing through the sound server.
+
+#include "app/Program.h"
+#include "app/SkinImage.h"
+#include "playback/LevelTraceWidget.h"
+#include "playback/Player.h"
+#include "playback/SeekThumb.h"
+#include "playlist/PlaylistModel.h"
+#include "shade/Shade.h"
+#include "support/Fixtures.h"
+#include "support/ProgramDoubles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
+
+// A fresh program with a private settings file, scripted dialogs and recorded messages, its Player shown.
+struct Harness
+{
+    QTemporaryDir dir;
+    RecordingMessages *messages = nullptr;
+    ScriptedChooser *chooser = nullptr;
+    std::unique_ptr<Program> program;
+
+    explicit Harness(QList<float> draws = {0.5f})
+    {
+        Program::Services services;
+        auto recorded = std::make_unique<RecordingMessages>();
+        auto scripted = std::make_unique<ScriptedChooser>();
+        messages = recorded.get();
+        chooser = scripted.get();
+        services.messages = std::move(recorded);
+        services.chooser = std::move(scripted);
+        services.random = std::make_unique<ScriptedRandom>(draws);
+        services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
+        program = std::make_unique<Program>(std::move(services));
+        player().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player()));
+    }
+
+    Player &player() { return program->player(); }
+    PlaylistModel &model() { return program->playlist(); }
+
+    QString writePlaylist(const QStringList &lines, const QString &name = QStringLiteral("list.m3u"),
+                          const QByteArray &ending = "\r\n")
+    {
+        QFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly)) {
+            return {};
+        }
+        for (const QString &line : lines) {
+            file.write(line.toUtf8() + ending);
+        }
+        return file.fileName();
+    }
+
+    // Loads a playlist through the Load Playlist button, answering its dialog with `path`.
+    void load(const std::optional<QString> &path)
+    {
+        chooser->answers.enqueue(path);
+        QTest::mousePress(player().imgLoad, Qt::LeftButton);
+        QTest::mouseRelease(player().imgLoad, Qt::LeftButton);
+    }
+};
+
+void press(QWidget *widget)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+void release(QWidget *widget)
+{
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+void click(QWidget *widget)
+{
+    press(widget);
+    release(widget);
+}
+
+enum class Transport { AtStart, Playing, Paused, Stopped, PlayingAfterStop };
+
+// The transport images of both windows, the volume images and the display timer, against the state table.
+void expectTransport(Harness &h, Transport state)
+{
+    Player &p = h.player();
+    Shade &s = h.program->shade();
+    const bool playing = state == Transport::Playing || state == Transport::PlayingAfterStop;
+    const bool paused = state == Transport::Paused;
+    const bool stopped = state == Transport::Stopped;
+    const bool atStart = state == Transport::AtStart;
+    QCOMPARE(p.imgplay->isShown(), stopped || atStart);
+    QCOMPARE(p.imgpause->isShown(), !paused);
+    QCOMPARE(p.imgPauseP->isShown(), paused || stopped || state == Transport::PlayingAfterStop);
+    QCOMPARE(p.imgstop->isShown(), !stopped);
+    QCOMPARE(s.PlayS->isShown(), stopped || atStart);
+    QCOMPARE(s.PauseS->isShown(), !paused);
+    QCOMPARE(s.StopS->isShown(), !stopped);
+    QCOMPARE(p.imgVolumeUp->isEnabled(), !stopped);
+    QCOMPARE(p.imgVolumeDown->isEnabled(), !stopped);
+    QCOMPARE(p.Timer5.isActive(), playing || paused);
+}
+
+QString fixture(const char *name)
+{
+    return fixtures::path(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class TestPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void transportFollowsEachAction();
+    void chainStartsNextSongAfterThePauseAndWraps();
+    void stopBetweenSongsDoesNotCancelTheComingStart();
+    void previousSteps();
+    void playWithNothingToOpenChangesNothing();
+    void loadPlaylistFailures();
+    void extendedM3uWithLineFeedsPlays();
+    void shuffledPlayStepsThroughTheShuffledList();
+    void volumeSteps_data();
+    void volumeSteps();
+    void volumeButtonRampsWhileHeld();
+    void seekThumbDragAndRelease();
+    void levelDisplayModeAndSpeedAreStored();
+    void levelDisplayStartsFromStoredSettings();
+    void endReportedAfterStopOnlyFlattensTheTrace();
+};
+
+void TestPlayer::transportFollowsEachAction()
+{
+    Harness h;
+    expectTransport(h, Transport::AtStart);
+    h.player().StartLevelDisplay();
+    h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3"), fixture("short_b_880.mp3")}));
+    Player &p = h.player();
+    expectTransport(h, Transport::Playing);
+    QCOMPARE(h.program->CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
+    QCOMPARE(h.model().List2.selected(), 0);
+    QCOMPARE(h.model().PlayIndex, qint16(1));
+    QCOMPARE(p.Label12->text(), QStringLiteral("44100"));
+    QCOMPARE(p.Label13->text(), QStringLiteral("128"));
+    QCOMPARE(p.Label15->text(), QStringLiteral("No"));
+    QCOMPARE(p.Text2->text(), QStringLiteral("50"));
+    QCOMPARE(p.Label14->text(), QStringLiteral("10"));
+    // The track is as wide as the song: 3000 ms / 180 + 440 twips.
+    QCOMPARE(p.Picture10->width(), twips::toPixels(3000 / 180 + 440));
+
+    // The title scrolls and the level trace moves with the tone.
+    const QString banner = QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128.mp3") + QString(15, ' ');
+    QCOMPARE(h.program->TitleBanner, banner);
+    const QString twoTicks = banner.mid(2) + QStringLiteral("  ");
+    QTRY_COMPARE_WITH_TIMEOUT(p.Text1->text(), twoTicks, 2000);
+    QCOMPARE(p.windowTitle(), twoTicks);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Lines->segmentY2(2) != 200 && p.Lines->segmentY2(2) != 195, 2000);
+
+    click(p.imgpause);
+    expectTransport(h, Transport::Paused);
+    const qint32 heldAt = p.MSound1.SongPosition();
+    QTest::qWait(300);
+    QVERIFY(qAbs(p.MSound1.SongPosition() - heldAt) < 30);
+
+    click(p.imgPauseP);
+    expectTransport(h, Transport::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > heldAt + 100, 2000);
+
+    press(p.imgstop);
+    expectTransport(h, Transport::Stopped);
+    release(p.imgstop);
+    expectTransport(h, Transport::Stopped);
+
+    // Play restarts the last song; the paused look stays behind the pause image.
+    click(p.imgplay);
+    expectTransport(h, Transport::PlayingAfterStop);
+    QCOMPARE(h.program->CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 100, 2000);
+    press(p.imgstop);
+    release(p.imgstop);
+}
+
+void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
+{
+    Harness h;
+    const QString a = fixture("short_a_440.mp3");
+    const QString b = fixture("short_b_880.mp3");
+    QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
+    h.load(h.writePlaylist({a, b}));
+    QCOMPARE(h.program->CurrentFile, a);
+
+    QVERIFY(ended.wait(5000));
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    QVERIFY(h.player().Timer1.isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, b, 5000);
+    // Three 800 ms steps; a loaded machine may add a little to each.
+    QVERIFY2(sinceEnd.elapsed() >= 2350 && sinceEnd.elapsed() < 3500, qPrintable(QString::number(sinceEnd.elapsed())));
+    QCOMPARE(h.model().PlayIndex, qint16(0));
+    QCOMPARE(h.model().List2.selected(), 1);
+
+    // After the last row the list starts again from the top.
+    QVERIFY(ended.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, a, 5000);
+    QCOMPARE(h.model().PlayIndex, qint16(1));
+    expectTransport(h, Transport::Playing);
+}
+
+void TestPlayer::stopBetweenSongsDoesNotCancelTheComingStart()
+{
+    Harness h;
+    const QString b = fixture("short_b_880.mp3");
+    QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
+    h.load(h.writePlaylist({fixture("short_a_440.mp3"), b}));
+    QVERIFY(ended.wait(5000));
+    press(h.player().imgstop);
+    release(h.player().imgstop);
+    expectTransport(h, Transport::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, b, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 0, 2000);
+    QCOMPARE(h.player().imgstop->isShown(), true);
+}
+
+void TestPlayer::previousSteps()
+{
+    Harness h;
+    const QString a = fixture("tone440_stereo_44100_cbr128.mp3");
+    const QString c = fixture("tone1000_stereo_48000_cbr128.mp3");
+    h.load(h.writePlaylist({a, fixture("short_b_880.mp3"), c}));
+    Player &p = h.player();
+    QCOMPARE(h.program->CurrentFile, a);
+
+    // Row 0 plays, so Previous wraps to the last row.
+    press(p.imgseek2);
+    QVERIFY(!p.imgseek2->isShown());
+    release(p.imgseek2);
+    QVERIFY(p.imgseek2->isShown());
+    QCOMPARE(h.program->CurrentFile, c);
+    QCOMPARE(h.model().PlayIndex, qint16(0));
+    QCOMPARE(h.model().List2.selected(), 2);
+    expectTransport(h, Transport::Playing);
+
+    // The last row plays and PlayIndex has wrapped to 0: Previous starts the last row again.
+    click(p.imgseek2);
+    QCOMPARE(h.program->CurrentFile, c);
+
+    // Next from the last row goes to the top.
+    click(p.imgSeek1);
+    QCOMPARE(h.program->CurrentFile, a);
+    QCOMPARE(h.model().PlayIndex, qint16(1));
+    press(p.imgstop);
+    release(p.imgstop);
+}
+
+void TestPlayer::playWithNothingToOpenChangesNothing()
+{
+    Harness h;
+    Player &p = h.player();
+    click(p.imgplay);
+    QVERIFY(p.imgplay->isShown());
+    QVERIFY(p.imgpause->isShown());
+    QVERIFY(!p.imgPauseP->isShown());
+    QVERIFY(p.imgstop->isShown());
+    QVERIFY(!p.Timer5.isActive());
+    QVERIFY(h.program->LastFile.isEmpty());
+    QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestPlayer::loadPlaylistFailures()
+{
+    Harness h;
+    const QString list = h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")});
+    h.load(list);
+    QCOMPARE(h.model().List1.count(), 1);
+    const FileRequest &asked = h.chooser->requests.constLast();
+    QCOMPARE(asked.title, QStringLiteral("Load Playlist"));
+    QCOMPARE(asked.labels, QStringList({QStringLiteral("MP3 Playlists (*.M3U)"), QStringLiteral("Playlists (*.PLS)")}));
+    QCOMPARE(asked.filterIndex, 1);
+
+    // Cancel changes nothing; the dialog keeps the previous choice in its name field.
+    h.load(std::nullopt);
+    QCOMPARE(h.chooser->requests.constLast().fileName, list);
+    QCOMPARE(h.model().List1.count(), 1);
+    QCOMPARE(h.program->PlaylistFile, list);
+    expectTransport(h, Transport::Playing);
+
+    // A file that cannot be read: stopped, lists empty, the chosen name kept, nothing plays, no message.
+    const QString missing = h.dir.filePath(QStringLiteral("gone.m3u"));
+    h.load(missing);
+    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().List2.count(), 0);
+    QCOMPARE(h.model().PlayIndex, qint16(0));
+    QVERIFY(h.program->LastFile.isEmpty());
+    QCOMPARE(h.program->PlaylistFile, missing);
+    QVERIFY(h.player().MSound1.SongPosition() == 0);
+    QVERIFY(h.messages->texts.isEmpty());
+
+    // A file of another kind gives an empty playlist and the start finds nothing.
+    h.load(h.writePlaylist({fixture("short_a_440.mp3")}, QStringLiteral("list.txt")));
+    QCOMPARE(h.model().List1.count(), 0);
+    QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestPlayer::extendedM3uWithLineFeedsPlays()
+{
+    Harness h;
+    const QString a = fixture("short_a_440.mp3");
+    // The entry is written relative to the list's folder, with a Windows separator.
+    QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::copy(a, h.dir.filePath(QStringLiteral("sub/a.mp3"))));
+    h.load(h.writePlaylist({QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(),
+                            QStringLiteral("sub\\a.mp3")},
+                           QStringLiteral("ext.m3u"), "\n"));
+    QCOMPARE(h.model().List1.count(), 1);
+    QCOMPARE(h.model().List2.at(0), QStringLiteral("a.mp3"));
+    QCOMPARE(h.program->CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
+    expectTransport(h, Transport::Playing);
+    QCOMPARE(h.program->TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));
+}
+
+void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
+{
+    // Draws 0.9, 0.1, 0.5 over three songs pick rows 2, 0, 1.
+    Harness h({0.9f, 0.1f, 0.5f});
+    const QStringList songs = {fixture("tone440_stereo_44100_cbr128.mp3"), fixture("short_b_880.mp3"),
+                               fixture("tone1000_stereo_48000_cbr128.mp3")};
+    h.load(h.writePlaylist(songs));
+    Player &p = h.player();
+    click(p.Shuffle1);
+    QVERIFY(!p.Shuffle1->isShown());
+    QVERIFY(p.Shuffle2->isShown());
+    QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
+    // songs[0] plays: it is row 1 of the shuffled list, so the next is row 2.
+    QCOMPARE(h.model().ShuffleIndex, qint16(2));
+
+    click(p.imgSeek1);
+    QCOMPARE(h.program->CurrentFile, songs[1]);
+    QCOMPARE(h.model().List3.selected(), 2);
+    QCOMPARE(h.model().ShuffleIndex, qint16(0));
+    QCOMPARE(h.program->TitleBanner, QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
+
+    // Previous with at most 100 rows steps back by two: from 0 to the last row, which is row 2 again.
+    click(p.imgseek2);
+    QCOMPARE(h.program->CurrentFile, songs[1]);
+
+    click(p.Shuffle2);
+    QVERIFY(p.Shuffle1->isShown());
+    QCOMPARE(h.model().List7.count(), 0);
+    QCOMPARE(h.model().PlayIndex, qint16(2));
+    press(p.imgstop);
+    release(p.imgstop);
+}
+
+void TestPlayer::volumeSteps_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<QString>("text2");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("newLeft");
+    QTest::addColumn<int>("newRight");
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<QString>("label14");
+
+    // SavedVolume starts at 33 in every row, so a row that leaves it alone shows 33.
+    QTest::newRow("95 up clamps to 100 and is saved") << 95 << 95 << "95" << true << 5 << 100 << 100 << 100 << "20";
+    QTest::newRow("100 up clamps, not saved") << 100 << 100 << "100" << true << 5 << 100 << 100 << 33 << "20";
+    QTest::newRow("5 down steps to 0, saved 0") << 5 << 5 << "5" << false << 5 << 0 << 0 << 0 << "0";
+    QTest::newRow("4 down clamps to 0, not saved") << 4 << 4 << "4" << false << 5 << 0 << 0 << 33 << "0";
+    QTest::newRow("menu down at 20 clamps") << 20 << 20 << "20" << false << 25 << 0 << 0 << 33 << "0";
+    QTest::newRow("menu up at 75 steps") << 75 << 75 << "75" << true << 25 << 100 << 100 << 100 << "20";
+    QTest::newRow("menu up at 76 clamps") << 76 << 76 << "76" << true << 25 << 100 << 100 << 33 << "20";
+    QTest::newRow("channels step apart") << 40 << 60 << "60" << true << 5 << 45 << 65 << 65 << "13";
+    QTest::newRow("47 shows 9") << 52 << 52 << "52" << false << 5 << 47 << 47 << 47 << "9";
+    QTest::newRow("before the first song the engine's volume counts")
+        << 50 << 97 << "Text2" << true << 5 << 100 << 100 << 33 << "20";
+}
+
+void TestPlayer::volumeSteps()
+{
+    QFETCH(int, left);
+    QFETCH(int, right);
+    QFETCH(QString, text2);
+    QFETCH(bool, up);
+    QFETCH(int, step);
+    Harness h;
+    Player &p = h.player();
+    p.MSound1.SetVolume(left, right);
+    p.Text2->setText(text2);
+    h.program->SavedVolume = 33;
+    p.StepVolume(up, step);
+    QTEST(p.MSound1.VolumeLeft(), "newLeft");
+    QTEST(p.MSound1.VolumeRight(), "newRight");
+    QTEST(int(h.program->SavedVolume), "saved");
+    QTEST(p.Label14->text(), "label14");
+    QCOMPARE(p.Text2->text(), QString::number(p.MSound1.VolumeRight()));
+    QCOMPARE(p.Text3->text(), QString::number(p.MSound1.VolumeLeft()));
+}
+
+void TestPlayer::volumeButtonRampsWhileHeld()
+{
+    Harness h;
+    Player &p = h.player();
+    p.MSound1.SetVolume(50, 50);
+    p.Text2->setText(QStringLiteral("50"));
+    press(p.imgVolumeUp);
+    QVERIFY(!p.imgVolumeUp->isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.VolumeRight() >= 65, 3000);
+    release(p.imgVolumeUp);
+    QVERIFY(p.imgVolumeUp->isShown());
+    const int held = p.MSound1.VolumeRight();
+    QTest::qWait(300);
+    QCOMPARE(p.MSound1.VolumeRight(), held);
+    QCOMPARE(int(h.program->SavedVolume), held);
+
+    press(p.imgVolumeDown);
+    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.VolumeRight() <= held - 10, 3000);
+    release(p.imgVolumeDown);
+    QVERIFY(!p.Timer6.isActive());
+}
+
+void TestPlayer::seekThumbDragAndRelease()
+{
+    Harness h;
+    h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
+    Player &p = h.player();
+    SeekThumb *thumb = p.Picture11;
+    const qint32 length = p.MSound1.SongLength();
+    QVERIFY(qAbs(length - 20000) < 200);
+    p.Timer5.stop(); // keep the refresh from moving the thumb while the test drags it
+
+    const QPoint grab(4, 4);
+    QTest::mousePress(thumb, Qt::LeftButton, {}, grab);
+    // Far to the right: the thumb stops at length / 180 whole twips.
+    QTest::mouseMove(thumb, grab + QPoint(400, 0));
+    QCOMPARE(thumb->leftTwips(), double(length / 180));
+    // Far to the left: it stops at 0.
+    QTest::mouseMove(thumb, grab + QPoint(-400, 0));
+    QCOMPARE(thumb->leftTwips(), 0.0);
+    // Five pixels right of the grab: 75 twips, and the thumb follows the pointer.
+    QTest::mouseMove(thumb, grab + QPoint(5, 0));
+    QCOMPARE(thumb->leftTwips(), 75.0);
+    QCOMPARE(thumb->x(), 5);
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab);
+
+    // The release seeks to 75 x 200 units of 0.9 ms: 13.5 s.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.MSound1.SongPosition() - 13500) < 400, 2000);
+    press(p.imgstop);
+    release(p.imgstop);
+}
+
+void TestPlayer::levelDisplayModeAndSpeedAreStored()
+{
+    Harness h;
+    Player &p = h.player();
+    p.StartLevelDisplay();
+    QVERIFY(p.Image2->isShown());
+    QVERIFY(p.HiTime1.Enabled());
+    QCOMPARE(p.HiTime1.Interval(), 15);
+    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+
+    click(p.Image2);
+    QVERIFY(p.Image1->isShown());
+    QVERIFY(!p.Image2->isShown());
+    QVERIFY(p.HiTime2.Enabled());
+    QVERIFY(!p.HiTime1.Enabled());
+    QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("False"));
+
+    press(p.Image3);
+    QVERIFY(!p.Image3->isShown());
+    release(p.Image3);
+    QVERIFY(p.Image3->isShown());
+    QCOMPARE(p.HiTime2.Interval(), 10);
+    QCOMPARE(p.lbltme->text(), QStringLiteral("10"));
+    QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("10"));
+
+    // Down to 0: the trace lies flat and 0 is stored.
+    click(p.Image3);
+    click(p.Image3);
+    QCOMPARE(p.HiTime1.Interval(), 0);
+    QCOMPARE(p.lbltme->text(), QStringLiteral("0"));
+    QCOMPARE(p.Lines->segmentY1(15), 195);
+    QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("0"));
+
+    click(p.Image1);
+    QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("True"));
+    QVERIFY(p.HiTime1.Enabled());
+}
+
+void TestPlayer::levelDisplayStartsFromStoredSettings()
+{
+    Harness h;
+    General &settings = h.program->settings();
+    settings.WriteSettingText(Root, QStringLiteral("Display"), QStringLiteral("False"));
+    settings.WriteSettingNumber(Root, QStringLiteral("Oll Cust"), 7);
+    Player &p = h.player();
+    p.StartLevelDisplay();
+    QVERIFY(p.Image1->isShown());
+    QVERIFY(p.HiTime2.Enabled());
+    QVERIFY(!p.HiTime1.Enabled());
+    // 7 is no listed interval: the timers keep theirs, while the label shows it.
+    QCOMPARE(p.lbltme->text(), QStringLiteral("7"));
+    QCOMPARE(p.HiTime2.Interval(), 15);
+}
+
+void TestPlayer::endReportedAfterStopOnlyFlattensTheTrace()
+{
+    Harness h;
+    Player &p = h.player();
+    press(p.imgstop);
+    release(p.imgstop);
+    p.Lines->setPoints({});
+    h.program->OutputLevel = 40;
+    emit p.MSound1.PlayEnded();
+    QCOMPARE(p.Lines->segmentY1(2), 195);
+    QCOMPARE(p.Lines->segmentY2(29), 195);
+    QCOMPARE(h.program->OutputLevel, 0.0f);
+    QVERIFY(!p.Timer1.isActive());
+}
+
+QTEST_MAIN(TestPlayer)
+#include "tst_player.moc"

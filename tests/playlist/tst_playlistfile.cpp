@@ -1,0 +1,381 @@
+#include "app/MessageSeam.h"
+#include "playlist/LineSplitter.h"
+#include "playlist/PlaylistFile.h"
+#include "playlist/PlaylistModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+class RecordingMessages : public MessageSeam
+{
+public:
+    void showOk(const QString &text) override { shown << text; }
+    QStringList shown;
+};
+
+// A model in the state a running player could be in, so that a read shows what it changes and what it keeps.
+void FillPlaying(PlaylistModel &model)
+{
+    model.AddSong(QStringLiteral("/old/one.mp3"));
+    model.AddSong(QStringLiteral("/old/two.mp3"));
+    model.List7.appendMany(model.List1.items());
+    model.List3.appendMany(model.List2.items());
+    model.PlayIndex = 2;
+    model.ShuffleIndex = 1;
+    model.ShuffleMode = true;
+}
+
+void VerifyPlaying(const PlaylistModel &model)
+{
+    QCOMPARE(model.List1.items(), QStringList({"/old/one.mp3", "/old/two.mp3"}));
+    QCOMPARE(model.List2.items(), QStringList({"one.mp3", "two.mp3"}));
+    QCOMPARE(model.List7.count(), 2);
+    QCOMPARE(model.List3.count(), 2);
+}
+
+QStringList SplitLines(const QList<QByteArrayView> &pieces)
+{
+    QStringList lines;
+    LineSplitter splitter;
+    const auto onLine = [&lines](QByteArrayView line) { lines << QString::fromLatin1(line); };
+    for (QByteArrayView piece : pieces)
+        splitter.feed(piece, onLine);
+    splitter.finish(onLine);
+    return lines;
+}
+
+int OpenFileCount()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+} // namespace
+
+class TestPlaylistFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void playlistFolder_data();
+    void playlistFolder();
+    void entryRule_data();
+    void entryRule();
+    void lineEnds_data();
+    void lineEnds();
+
+    void read_data();
+    void read();
+    void readTakesAtMost32766Entries_data();
+    void readTakesAtMost32766Entries();
+    void readThatCannotOpenLeavesTheModel_data();
+    void readThatCannotOpenLeavesTheModel();
+    void readReleasesTheFile();
+
+    void writeRoundTrip();
+    void writeReplacesAnOldFile();
+    void writeFailureTellsTheUser();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestPlaylistFile::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+}
+
+QString TestPlaylistFile::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir_->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test playlist");
+    return path;
+}
+
+void TestPlaylistFile::playlistFolder_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("file") << "/home/ann/Lists/rock.m3u"
+                          << "/home/ann/Lists/";
+    QTest::newRow("at the root") << "/rock.m3u"
+                                 << "/";
+    QTest::newRow("backslash is part of the name") << "/home/ann/a\\b.m3u"
+                                                   << "/home/ann/";
+    QTest::newRow("no folder") << "rock.m3u"
+                               << "";
+}
+
+void TestPlaylistFile::playlistFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QCOMPARE(PlaylistFolder(path), folder);
+}
+
+void TestPlaylistFile::entryRule_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("relative") << "a.mp3"
+                              << "/lists//a.mp3";
+    QTest::newRow("relative with Windows separators") << "Rock\\a.mp3"
+                                                      << "/lists//Rock/a.mp3";
+    QTest::newRow("absolute") << "/music/a.mp3"
+                              << "/music/a.mp3";
+    QTest::newRow("rooted Windows path") << "\\Music\\a.mp3"
+                                         << "/Music/a.mp3";
+    QTest::newRow("network path") << "\\\\server\\share\\a.mp3"
+                                  << "//server/share/a.mp3";
+    QTest::newRow("drive letter") << "C:\\Music\\a.mp3"
+                                  << "C:/Music/a.mp3";
+    QTest::newRow("blank before drive letter") << " C:\\a.mp3"
+                                               << "/lists// C:/a.mp3";
+    QTest::newRow("one character") << "a"
+                                   << "/lists//a";
+    QTest::newRow("empty") << ""
+                           << "/lists//";
+}
+
+void TestPlaylistFile::entryRule()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, path);
+    QCOMPARE(ApplyEntryRule(entry, QStringLiteral("/lists/")), path);
+}
+
+void TestPlaylistFile::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList({"a", "b"});
+    QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList({"a", "b"});
+    QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList({"a", "b"});
+    QTest::newRow("no end on the last line") << QByteArray("a\r\nb") << QStringList({"a", "b"});
+    QTest::newRow("empty lines") << QByteArray("\r\n\n\ra\r\n\r\n") << QStringList({"", "", "", "a", ""});
+    QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb") << QStringList({"a", "", "b"});
+    QTest::newRow("nothing") << QByteArray() << QStringList();
+}
+
+void TestPlaylistFile::lineEnds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QCOMPARE(SplitLines({bytes}), lines);
+    // A file arrives in pieces; a CR LF split between two pieces is still one line end.
+    QList<QByteArrayView> single;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        single << QByteArrayView(bytes).sliced(i, 1);
+    QCOMPARE(SplitLines(single), lines);
+    QList<QByteArrayView> pairs;
+    for (qsizetype i = 0; i < bytes.size(); i += 2)
+        pairs << QByteArrayView(bytes).sliced(i, std::min<qsizetype>(2, bytes.size() - i));
+    QCOMPARE(SplitLines(pairs), lines);
+}
+
+void TestPlaylistFile::read_data()
+{
+    // In expected paths "@" stands for the playlist's folder, which ends with "/".
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("paths");
+
+    QTest::newRow("m3u relative and absolute")
+        << "rock.m3u" << QByteArray("a.mp3\r\nRock\\b.mp3\r\n/music/c.mp3\r\n\\Music\\d.mp3\r\n")
+        << QStringList({"@/a.mp3", "@/Rock/b.mp3", "/music/c.mp3", "/Music/d.mp3"});
+    QTest::newRow("m3u blanks") << "rock.m3u" << QByteArray("   /m/a.mp3  \r\n\t/m/b.mp3\r\n")
+                                << QStringList({"/m/a.mp3  ", "@/\t/m/b.mp3"});
+    QTest::newRow("extended m3u") << "x.m3u"
+                                  << QByteArray("#EXTM3U\r\n#EXTINF:215,Artist - Title\r\n/m/a.mp3\r\n\r\n   \r\n"
+                                                "  #EXTINF:-1,Other\r\nb.mp3\r\n")
+                                  << QStringList({"/m/a.mp3", "@/b.mp3"});
+    QTest::newRow("m3u LF only") << "x.m3u" << QByteArray("/m/a.mp3\n/m/b.mp3\n")
+                                 << QStringList({"/m/a.mp3", "/m/b.mp3"});
+    QTest::newRow("m3u CR only") << "x.m3u" << QByteArray("/m/a.mp3\r/m/b.mp3\r")
+                                 << QStringList({"/m/a.mp3", "/m/b.mp3"});
+    QTest::newRow("m3u CR LF, last line unended")
+        << "x.m3u" << QByteArray("/m/a.mp3\r\n/m/b.mp3") << QStringList({"/m/a.mp3", "/m/b.mp3"});
+    QTest::newRow("upper-case ending") << "ROCK.M3U" << QByteArray("/m/a.mp3\r\n") << QStringList({"/m/a.mp3"});
+    QTest::newRow("ending without a dot") << "rockm3u" << QByteArray("/m/a.mp3\r\n") << QStringList({"/m/a.mp3"});
+    QTest::newRow("Windows-1252") << "x.m3u" << QByteArray("/m/Caf\xe9 \x80 \x9f.mp3\r\n")
+                                  << QStringList({QStringLiteral("/m/Café € Ÿ.mp3")});
+    QTest::newRow("UTF-8") << "x.m3u" << QStringLiteral("/m/Björk – ナ.mp3\r\nÅ/b.mp3\r\n").toUtf8()
+                           << QStringList({QStringLiteral("/m/Björk – ナ.mp3"), QStringLiteral("@/Å/b.mp3")});
+    QTest::newRow("UTF-8 with byte order mark") << "x.m3u" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n/m/\xC3\xA9.mp3\r\n")
+                                                << QStringList({QStringLiteral("/m/é.mp3")});
+    // One byte that is not UTF-8 makes the whole file Windows-1252, the lines before it too.
+    QTest::newRow("UTF-8 lookalike then Windows-1252")
+        << "x.m3u" << QByteArray("/m/\xC3\xA9.mp3\r\n/m/\xE9.mp3\r\n")
+        << QStringList({QStringLiteral("/m/Ã©.mp3"), QStringLiteral("/m/é.mp3")});
+
+    QTest::newRow("pls") << "list.pls"
+                         << QByteArray("[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=215\r\n"
+                                       "File3=b\\c.mp3\r\nFile2=/m/x=y.mp3\r\n   File4=/m/d.mp3 \r\n"
+                                       "NumberOfEntries=4\r\nVersion=2\r\n")
+                         << QStringList({"/m/a.mp3", "@/b/c.mp3", "/m/x=y.mp3", "/m/d.mp3 "});
+    QTest::newRow("pls other letter cases ignored")
+        << "list.PLS" << QByteArray("file1=/m/a.mp3\r\nFILE2=/m/b.mp3\r\nFile3=/m/c.mp3\r\nFiLe4=/m/d.mp3\n")
+        << QStringList({"/m/c.mp3"});
+    QTest::newRow("pls blank after =") << "list.pls" << QByteArray("File1= C:\\a.mp3\r\n")
+                                       << QStringList({"@/ C:/a.mp3"});
+    QTest::newRow("pls lines without =") << "list.pls" << QByteArray("File1\r\nFilename.mp3\r\nFile2=\r\n")
+                                         << QStringList({"@/"});
+    QTest::newRow("pls file of plain lines") << "list.pls" << QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n") << QStringList();
+    QTest::newRow("another ending") << "list.txt" << QByteArray("/m/a.mp3\r\n") << QStringList();
+    QTest::newRow("empty file") << "list.m3u" << QByteArray() << QStringList();
+}
+
+void TestPlaylistFile::read()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, paths);
+    const QString playlist = writeFile(name, bytes);
+    const QString folder = dir_->path() + QLatin1Char('/');
+    for (QString &path : paths)
+        path.replace(QLatin1Char('@'), folder);
+
+    PlaylistModel model;
+    FillPlaying(model);
+    QVERIFY(ReadPL(playlist, model));
+    QCOMPARE(model.List1.items(), paths);
+    // The reader fills List1 alone; names, positions and the mode are its caller's.
+    QCOMPARE(model.List2.count(), 0);
+    QCOMPARE(model.List7.count(), 0);
+    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.PlayIndex, qint16(2));
+    QCOMPARE(model.ShuffleIndex, qint16(1));
+    QVERIFY(model.ShuffleMode);
+}
+
+void TestPlaylistFile::readTakesAtMost32766Entries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("lineFormat");
+    QTest::newRow("m3u") << "big.m3u"
+                         << ""
+                         << "/m/%1.mp3\r\n";
+    QTest::newRow("extended m3u") << "big.m3u"
+                                  << "#EXTM3U\r\n"
+                                  << "#EXTINF:1,%1\r\n/m/%1.mp3\r\n";
+    QTest::newRow("pls") << "big.pls"
+                         << "[playlist]\r\n"
+                         << "File%1=/m/%1.mp3\r\nTitle%1=%1\r\n";
+}
+
+void TestPlaylistFile::readTakesAtMost32766Entries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, before);
+    QFETCH(QString, lineFormat);
+    QByteArray bytes = before.toUtf8();
+    for (int i = 0; i < 40000; ++i)
+        bytes += lineFormat.arg(i).toUtf8();
+    PlaylistModel model;
+    QVERIFY(ReadPL(writeFile(name, bytes), model));
+    QCOMPARE(model.List1.count(), 32766);
+    QCOMPARE(model.List1.at(0), QStringLiteral("/m/0.mp3"));
+    QCOMPARE(model.List1.at(32765), QStringLiteral("/m/32765.mp3"));
+    // One more song still fits the list.
+    model.RebuildNames();
+    model.AddSong(QStringLiteral("/m/extra.mp3"));
+    QCOMPARE(model.List1.count(), PlaylistModel::MaxRows);
+    QCOMPARE(model.List2.at(32766), QStringLiteral("extra.mp3"));
+}
+
+void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("missing file") << "missing.m3u" << false;
+    QTest::newRow("folder") << "folder.m3u" << true;
+}
+
+void TestPlaylistFile::readThatCannotOpenLeavesTheModel()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    const QString path = dir_->filePath(name);
+    if (folder)
+        QVERIFY(QDir().mkdir(path));
+    PlaylistModel model;
+    FillPlaying(model);
+    QVERIFY(!ReadPL(path, model));
+    VerifyPlaying(model);
+}
+
+void TestPlaylistFile::readReleasesTheFile()
+{
+    const QString m3u = writeFile(QStringLiteral("a.m3u"), "/m/a.mp3\r\n");
+    const QString txt = writeFile(QStringLiteral("a.txt"), "/m/a.mp3\r\n");
+    PlaylistModel model;
+    const int before = OpenFileCount();
+    QVERIFY(ReadPL(m3u, model));
+    QVERIFY(ReadPL(txt, model));
+    QVERIFY(!ReadPL(dir_->filePath(QStringLiteral("none.m3u")), model));
+    QCOMPARE(OpenFileCount(), before);
+}
+
+void TestPlaylistFile::writeRoundTrip()
+{
+    const QStringList paths = {QStringLiteral("/m/Björk – ナ.mp3"), QStringLiteral("/lists//Rock/a.mp3"),
+                               QStringLiteral("/m/trailing blank.mp3 "), QStringLiteral("/m/Café.mp3")};
+    const QString path = dir_->filePath(QStringLiteral("saved.m3u"));
+    RecordingMessages messages;
+    QVERIFY(WritePL(path, paths, messages));
+    QVERIFY(messages.shown.isEmpty());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("/m/Bj\xC3\xB6rk \xE2\x80\x93 \xE3\x83\x8A.mp3\r\n/lists//Rock/a.mp3\r\n"
+                                        "/m/trailing blank.mp3 \r\n/m/Caf\xC3\xA9.mp3\r\n"));
+
+    PlaylistModel model;
+    QVERIFY(ReadPL(path, model));
+    QCOMPARE(model.List1.items(), paths);
+}
+
+void TestPlaylistFile::writeReplacesAnOldFile()
+{
+    const QString path = writeFile(QStringLiteral("old.pls"), "[playlist]\r\nFile1=/m/a.mp3\r\nFile2=/m/b.mp3\r\n");
+    RecordingMessages messages;
+    QVERIFY(WritePL(path, {QStringLiteral("/m/c.mp3")}, messages));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("/m/c.mp3\r\n"));
+    file.close();
+
+    QVERIFY(WritePL(path, {}, messages));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), 0);
+    QVERIFY(messages.shown.isEmpty());
+}
+
+void TestPlaylistFile::writeFailureTellsTheUser()
+{
+    // A path below a regular file cannot be created, whatever rights the test runs with.
+    const QString blocker = writeFile(QStringLiteral("plain"), "x");
+    const QString path = blocker + QStringLiteral("/list.m3u");
+    RecordingMessages messages;
+    QVERIFY(!WritePL(path, {QStringLiteral("/m/a.mp3")}, messages));
+    QCOMPARE(messages.shown, QStringList({QStringLiteral("Unable to write Playlist!")}));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("x"));
+}
+
+QTEST_GUILESS_MAIN(TestPlaylistFile)
+#include "tst_playlistfile.moc"
