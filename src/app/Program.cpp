@@ -1,6 +1,8 @@
 #include "app/Program.h"
 
+#include "playback/About.h"
 #include "playback/Player.h"
+#include "preferences/Preferences.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 
@@ -24,6 +26,8 @@ Program::~Program()
 {
     // The player owns the engine; let it go first so that no engine event reaches a half-destroyed window.
     player_.reset();
+    about_.reset();
+    preferences_.reset();
     shade_.reset();
     playlistWindow_.reset();
 }
@@ -50,4 +54,36 @@ Shade &Program::shade()
         shade_ = std::make_unique<Shade>(*this);
     }
     return *shade_;
+}
+
+Preferences &Program::preferences()
+{
+    if (!preferences_) {
+        preferences_ = std::make_unique<Preferences>(*this);
+    }
+    return *preferences_;
+}
+
+About &Program::about()
+{
+    if (!about_) {
+        about_ = std::make_unique<About>(*this);
+    }
+    return *about_;
+}
+
+// Unloading happens from the window's own event handler, so the window is deleted once that handler has
+// returned.
+void Program::unloadShade()
+{
+    if (shade_) {
+        shade_.release()->deleteLater();
+    }
+}
+
+void Program::unloadPreferences()
+{
+    if (preferences_) {
+        preferences_.release()->deleteLater();
+    }
 }

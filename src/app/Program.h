@@ -12,7 +12,9 @@
 
 #include <memory>
 
+class About;
 class Player;
+class Preferences;
 class frmPlaylist;
 class Shade;
 
@@ -44,8 +46,15 @@ public:
     Player &player();
     frmPlaylist &playlistWindow();
     Shade &shade();
+    Preferences &preferences();
+    About &about();
     bool hasPlayer() const { return player_ != nullptr; }
     bool hasShade() const { return shade_ != nullptr; }
+    bool hasPreferences() const { return preferences_ != nullptr; }
+    bool hasAbout() const { return about_ != nullptr; }
+    // Windows that their own close buttons unload; the next use creates them afresh.
+    void unloadShade();
+    void unloadPreferences();
 
     // Program-wide state.
     QString CurrentFile;
@@ -66,6 +75,8 @@ private:
     std::unique_ptr<General> settings_;
     PlaylistModel playlist_;
     // Windows are owned here and deleted in reverse order of creation.
+    std::unique_ptr<About> about_;
+    std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Shade> shade_;
     std::unique_ptr<frmPlaylist> playlistWindow_;
     std::unique_ptr<Player> player_;

@@ -75,6 +75,7 @@ private:
     void previousUp();
     void playEnded();
     void refreshNowPlaying();
+    void showReading();
     void randomTick();
     void envelopeTick();
     void selectRandomMode(bool random);

@@ -16,11 +16,20 @@ void Player::FlattenTrace()
     Lines->flatten();
 }
 
+// The readout changes far less often than the trace ticks; relayout the label only when it does.
+void Player::showReading()
+{
+    const QString reading = QString::number(program_.OutputLevel);
+    if (Label19->text() != reading) {
+        Label19->setText(reading);
+        Label19->adjustSize();
+    }
+}
+
 void Player::randomTick()
 {
     program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
-    Label19->setText(QString::number(program_.OutputLevel));
-    Label19->adjustSize();
+    showReading();
     const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
     if (points.moved) {
         Lines->setPoints(points.y);
@@ -30,8 +39,7 @@ void Player::randomTick()
 void Player::envelopeTick()
 {
     program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
-    Label19->setText(QString::number(program_.OutputLevel));
-    Label19->adjustSize();
+    showReading();
     const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
     if (points.moved) {
         Lines->setPoints(points.y);

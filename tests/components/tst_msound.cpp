@@ -144,6 +144,7 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
 
     const std::vector<float> left = recorder_.channel(0, mark);
     const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
+    qInfo() << "DIAG play heard" << heard << "speed" << speed << "elapsed" << clock.elapsed();
     QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
     const qint64 start = tone::onset(left, SoundThreshold);
     QVERIFY(start >= 0);
@@ -171,7 +172,8 @@ void TestMSound::playsSongsOfDifferentFormatsOneAfterAnother()
         QVERIFY(sound.Play());
         QVERIFY(sound.Seek(seekUnits(2400)));
         const qint64 mark = recorder_.frames();
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), ++played, 4000);
+        ++played;
+        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), played, 4000);
         const std::vector<float> left = recorder_.channel(0, mark);
         const qint64 start = tone::onset(left, SoundThreshold);
         QVERIFY(start >= 0);
@@ -212,6 +214,7 @@ void TestMSound::pauseHoldsThePositionAndResumeGoesOnFromIt()
     const double spanMs = 100;
     const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
+    qInfo() << "DIAG pause held" << held << "heard" << heardMs;
     QVERIFY2(qAbs(heardMs - held) < 50, qPrintable(QStringLiteral("held %1 ms, heard %2 ms").arg(held).arg(heardMs)));
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > held + 200, 2000);
     QVERIFY(sound.GetLevel() > 30);
@@ -254,6 +257,7 @@ void TestMSound::seekLandsOnTheTarget()
     const double spanMs = 100;
     const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
+    qInfo() << "DIAG seek target" << targetMs << "heard" << heardMs;
     QVERIFY2(qAbs(heardMs - targetMs) < 50, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
     QVERIFY(sound.SongPosition() > targetMs);
 }
@@ -274,6 +278,7 @@ void TestMSound::seekWhilePlayingMovesTheSound()
     const double hz = tone::frequency(recorder_.channel(0, mark, mark + Rate / 10), Rate);
     // The recording trails the position by the server's latency: a generous window around it.
     const double heardMs = sweepMsAtStart(hz, 100);
+    qInfo() << "DIAG seekplaying pos" << position << "heard" << heardMs;
     QVERIFY2(heardMs > position - 250 && heardMs < position + 150,
              qPrintable(QStringLiteral("position %1 ms, heard %2 ms").arg(position).arg(heardMs)));
 }
@@ -365,6 +370,7 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QCOMPARE(sound.VolumeLeft(), 50);
     QCOMPARE(sound.VolumeRight(), 50);
     const auto [halfLeft, halfRight] = recordLevels();
+    qInfo() << "DIAG volume" << fullLeft << halfLeft << halfRight / fullRight;
     QVERIFY2(qAbs(halfLeft / fullLeft - 0.5) < 0.05, qPrintable(QString::number(halfLeft / fullLeft)));
     QVERIFY2(qAbs(halfRight / fullRight - 0.5) < 0.05, qPrintable(QString::number(halfRight / fullRight)));
     const int level = sound.GetLevel();

@@ -4,6 +4,7 @@
 
 #include "components/MSound.h"
 #include "support/Fixtures.h"
+#include "support/PulseRecorder.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -23,16 +24,29 @@ int openFileDescriptors()
     return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
-// The kernel thread id of the engine's decoding thread, found by its name.
-pid_t engineThread()
+// Kernel thread ids of the engine's decoding threads, found by their name.
+QList<pid_t> engineThreads()
 {
+    QList<pid_t> found;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "MSound")
-            return pid_t(task.toInt());
+            found.append(pid_t(task.toInt()));
     }
-    return 0;
+    return found;
+}
+
+// The one decoding thread of the one engine alive. A thread that was replaced may linger in the kernel's list
+// for a moment after it was joined, so this waits for it to go.
+pid_t engineThread()
+{
+    QList<pid_t> threads = engineThreads();
+    for (int attempt = 0; attempt < 100 && threads.size() != 1; ++attempt) {
+        QTest::qWait(10);
+        threads = engineThreads();
+    }
+    return threads.size() == 1 ? threads.first() : 0;
 }
 
 int niceOf(pid_t tid)
@@ -92,6 +106,7 @@ class TestMSoundSongs : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void tagsAreRead_data();
     void tagsAreRead();
     void vbrLengthIsExact_data();
@@ -102,7 +117,17 @@ private slots:
     void priorityReachesTheDecodingThread_data();
     void priorityReachesTheDecodingThread();
     void refusedRaiseLeavesTheThreadAtNormal();
+
+private:
+    PulseRecorder pacer_;
 };
+
+void TestMSoundSongs::initTestCase()
+{
+    // Nothing is measured from this recording: it only keeps a null sink rendering in small steps, so that each
+    // song starts at once instead of after the idle sink's next long block.
+    QVERIFY2(pacer_.start(), qPrintable(pacer_.errorString()));
+}
 
 void TestMSoundSongs::tagsAreRead_data()
 {
@@ -196,6 +221,7 @@ void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn()
     QVERIFY(sound.OpenFile(fixtures::path("short_a_440.mp3")));
     QVERIFY(sound.errorString().isEmpty());
     QVERIFY(sound.Play());
+    QVERIFY(sound.Seek(700 * 10 / 9));
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
     QCOMPARE(sound.SongPosition(), 1000);
 }
@@ -296,11 +322,6 @@ void TestMSoundSongs::refusedRaiseLeavesTheThreadAtNormal()
     QCOMPARE(sound.Priority(), 3);
     const pid_t tid = engineThread();
     QVERIFY(tid > 0);
-    { const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm"))); comm.open(QIODevice::ReadOnly);
-        qWarning() << task << comm.readAll().trimmed() << niceOf(task.toInt()) << sched_getscheduler(task.toInt());
-    } }
     QCOMPARE(niceOf(tid), 0);
     QCOMPARE(sched_getscheduler(tid), SCHED_OTHER);
     // The song went on from where it was, not from its beginning.
