@@ -2,9 +2,13 @@
 
 #include "playback/About.h"
 #include "playback/Player.h"
-#include "preferences/Preferences.h"
+#include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
+#include "preferences/Preferences.h"
 #include "shade/Shade.h"
+
+#include <QCoreApplication>
+#include <QSystemTrayIcon>
 
 // The skin drawings are compiled into a static library; register them with the resource system.
 static void registerSkins()
@@ -15,7 +19,8 @@ static void registerSkins()
 Program::Program(Services services)
     : messages_(services.messages ? std::move(services.messages) : std::make_unique<MessageSeam>()),
       chooser_(services.chooser ? std::move(services.chooser) : std::make_unique<FileChooser>()),
-      random_(services.random ? std::move(services.random) : std::make_unique<RandomSource>())
+      random_(services.random ? std::move(services.random) : std::make_unique<RandomSource>()),
+      end_(std::move(services.end)), systemTray_(services.systemTray)
 {
     registerSkins();
     settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
@@ -86,4 +91,24 @@ void Program::unloadPreferences()
     if (preferences_) {
         preferences_.release()->deleteLater();
     }
+}
+
+DirectoryPanel *Program::directoryPanel()
+{
+    return playlistWindow().findChild<DirectoryPanel *>(QStringLiteral("Frame1"));
+}
+
+void Program::endProgram()
+{
+    emit ending();
+    if (end_) {
+        end_();
+    } else {
+        QCoreApplication::exit(0);
+    }
+}
+
+bool Program::systemTrayAvailable() const
+{
+    return systemTray_.value_or(QSystemTrayIcon::isSystemTrayAvailable());
 }

@@ -10,9 +10,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class About;
+class DirectoryPanel;
 class Player;
 class Preferences;
 class frmPlaylist;
@@ -32,6 +35,10 @@ public:
         std::unique_ptr<FileChooser> chooser;
         std::unique_ptr<RandomSource> random;
         QString settingsPath; // empty: the default hive
+        // What ending the program does; empty: leave the event loop with code 0. Tests put a recorder here.
+        std::function<void()> end;
+        // Whether the desktop offers a system tray; unset: ask the desktop.
+        std::optional<bool> systemTray;
     };
 
     explicit Program(Services services = {});
@@ -55,6 +62,12 @@ public:
     // Windows that their own close buttons unload; the next use creates them afresh.
     void unloadShade();
     void unloadPreferences();
+    // The directory panel of the playlist window, or nullptr while that window has none.
+    DirectoryPanel *directoryPanel();
+
+    // Ends the program at once: no window is asked first.
+    void endProgram();
+    bool systemTrayAvailable() const;
 
     // Program-wide state.
     QString CurrentFile;
@@ -68,12 +81,18 @@ public:
     // The level display's heights, lift and animation phase (DisplayPhase).
     TraceState Trace;
 
+signals:
+    // Sent just before the program ends.
+    void ending();
+
 private:
     std::unique_ptr<MessageSeam> messages_;
     std::unique_ptr<FileChooser> chooser_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<General> settings_;
     PlaylistModel playlist_;
+    std::function<void()> end_;
+    std::optional<bool> systemTray_;
     // Windows are owned here and deleted in reverse order of creation.
     std::unique_ptr<About> about_;
     std::unique_ptr<Preferences> preferences_;

@@ -24,6 +24,11 @@ public:
     // A face colour painted under the picture (pictures with a background colour, such as Shuffle2).
     void setFaceColor(const QColor &color);
 
+    // The element's text colour, as the Player's font colour sets it on its buttons. The picture keeps the
+    // skin's own colours; the colour is held for whatever draws text on the element.
+    QColor foregroundColor() const { return foreground_; }
+    void setForegroundColor(const QColor &color) { foreground_ = color; }
+
 signals:
     void mouseDown(Qt::MouseButton button, QPoint position);
     void mouseUp(Qt::MouseButton button, QPoint position);
@@ -42,4 +47,5 @@ private:
     bool shown_ = true;
     bool leftPressed_ = false;
     QColor face_;
+    QColor foreground_;
 };

@@ -1,24 +1,22 @@
 #include "app/Program.h"
-#include "app/Twips.h"
-#include "playback/Player.h"
-#include "playlist/frmPlaylist.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char *argv[])
 {
+    // Docking and snapping the windows need absolute window positions, which Wayland does not give: run
+    // through XWayland unless the user chose a platform.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
 
     Program program;
-    Player &player = program.player();
-    player.StartLevelDisplay();
-    player.show();
-    frmPlaylist &playlist = program.playlistWindow();
-    playlist.move(player.x(), player.y() + player.height());
-    playlist.show();
+    StartProgram(program);
     return app.exec();
 }

@@ -1,34 +1,36 @@
 #pragma once
 
 #include <QAudioFormat>
-#include <QObject>
+#include <QtGlobal>
 
-class QIODevice;
-
-// Where the decoded samples go. It pulls them from a source device at the pace of the sound it plays.
-// Lives on the engine thread and is used only there.
-class AudioOutput : public QObject
+// Where the decoded samples go. The engine thread writes to it as room appears; the output plays them at the
+// sound's own pace. Used only on the thread that made it.
+class AudioOutput
 {
-    Q_OBJECT
-
 public:
-    explicit AudioOutput(const QAudioFormat &format, QObject *parent = nullptr) : QObject(parent), format_(format) {}
+    explicit AudioOutput(const QAudioFormat &format) : format_(format) {}
+    virtual ~AudioOutput() = default;
+
+    AudioOutput(const AudioOutput &) = delete;
+    AudioOutput &operator=(const AudioOutput &) = delete;
 
     const QAudioFormat &format() const { return format_; }
 
-    // Begins pulling from source (a new run: playedUSecs counts from 0 again). False when nothing can play.
-    virtual bool start(QIODevice *source) = 0;
+    // Begins a run: playedUSecs counts from 0 again. False when nothing can play.
+    virtual bool start() = 0;
     // Ends the run and drops what the output still holds.
     virtual void stop() = 0;
     // Holds the sound where it is; resume goes on from there with nothing lost.
     virtual void suspend() = 0;
     virtual void resume() = 0;
+    // Sample frames the output takes now.
+    virtual qint64 freeFrames() = 0;
+    // Hands over interleaved frames (at most freeFrames); returns how many were taken.
+    virtual qint64 write(const qint16 *samples, qint64 frames) = 0;
     // Microseconds of the run's samples that have been played out, that is heard.
     virtual qint64 playedUSecs() = 0;
-
-signals:
-    // The output stopped working in the middle of a run (the sound server went away, for example).
-    void failed();
+    // True once the output stopped working in the middle of a run (the sound server went away, for example).
+    virtual bool failed() = 0;
 
 private:
     QAudioFormat format_;

@@ -1,15 +1,12 @@
 #include "components/MSoundEngine.h"
 
+#include "components/EngineThread.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlaybackWorker.h"
 #include "components/ThreadPriority.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <QMetaObject>
-#include <QThread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -22,30 +19,27 @@ MSoundEngine::MSoundEngine()
     // The multimedia back end starts here, on the user-interface thread, so that it outlives any engine thread.
     QMediaDevices::defaultAudioOutput();
     worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_);
+    // The worker emits from the engine thread; the end arrives here as an event of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
     thread_ = startThread();
-    worker_->moveToThread(thread_.get());
-    onEngineThread([this] { tid_ = gettid(); });
 }
 
 MSoundEngine::~MSoundEngine()
 {
-    QThread *home = thread();
-    onEngineThread([this, home] { worker_->moveOutputlessTo(home); });
-    thread_->quit();
-    thread_->wait();
+    // The output belongs to the engine thread and goes with it.
+    onEngineThread([this] { worker_->releaseOutput(); });
+    thread_->finish();
 }
 
-template <typename Work> void MSoundEngine::onEngineThread(Work &&work)
+void MSoundEngine::onEngineThread(const std::function<void()> &work)
 {
-    QMetaObject::invokeMethod(worker_.get(), std::forward<Work>(work), Qt::BlockingQueuedConnection);
+    thread_->call(work);
 }
 
-std::unique_ptr<QThread> MSoundEngine::startThread()
+std::unique_ptr<EngineThread> MSoundEngine::startThread()
 {
-    auto thread = std::make_unique<QThread>();
-    thread->setObjectName(QStringLiteral("MSound"));
-    thread->start();
+    auto thread = std::make_unique<EngineThread>([worker = worker_.get()] { return worker->service(); });
+    thread->launch();
     return thread;
 }
 
@@ -148,28 +142,23 @@ qint64 MSoundEngine::lengthMs() const
 void MSoundEngine::setPriority(int level)
 {
     level = qBound(0, level, 6);
-    int held = applyThreadPriority(tid_, level);
+    int held = applyThreadPriority(thread_->tid(), level);
     if (held < 0) {
         // The thread was lowered before, and this system lets no one raise it again. A fresh thread starts at
         // the program's own priority; the sound picks up where it was.
         respawnThread();
-        held = applyThreadPriority(tid_, level);
+        held = applyThreadPriority(thread_->tid(), level);
     }
     priority_ = held < 0 ? NormalPriority : held;
 }
 
 void MSoundEngine::respawnThread()
 {
-    std::unique_ptr<QThread> fresh = startThread();
-    QThread *target = fresh.get();
-    onEngineThread([this, target] { worker_->moveOutputlessTo(target); });
-    thread_->quit();
-    thread_->wait();
-    thread_ = std::move(fresh);
-    onEngineThread([this] {
-        tid_ = gettid();
-        worker_->resumeOnThread();
-    });
+    // The output belongs to the old thread: it goes with it, and the new thread makes its own.
+    onEngineThread([this] { worker_->releaseOutput(); });
+    thread_->finish();
+    thread_ = startThread();
+    onEngineThread([this] { worker_->restoreOutput(); });
 }
 
 void MSoundEngine::onEnded(quint64 session)

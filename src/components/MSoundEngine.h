@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/DecodeStream.h"
+#include "components/DecodeFeed.h"
 #include "components/LevelMeter.h"
 #include "components/PlayClock.h"
 #include "components/SongTags.h"
@@ -8,11 +8,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
-#include <sys/types.h>
 
+class EngineThread;
 class PlaybackWorker;
-class QThread;
 
 // The engine as the user-interface thread sees it: every call returns when its work is done on the engine
 // thread, and song properties, position and level are answered at once without asking that thread. The end of
@@ -55,17 +55,16 @@ signals:
 private:
     enum class State { Closed, Stopped, Playing, Paused };
 
-    template <typename Work> void onEngineThread(Work &&work);
-    std::unique_ptr<QThread> startThread();
+    void onEngineThread(const std::function<void()> &work);
+    std::unique_ptr<EngineThread> startThread();
     void respawnThread();
     void onEnded(quint64 session);
 
     PlayClock clock_;
     LevelMeter meter_;
     VolumeSetting volume_;
-    std::unique_ptr<QThread> thread_;
     std::unique_ptr<PlaybackWorker> worker_;
-    pid_t tid_ = 0;
+    std::unique_ptr<EngineThread> thread_;
     int priority_ = 3;
 
     State state_ = State::Closed;

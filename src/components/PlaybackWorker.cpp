@@ -1,15 +1,22 @@
 #include "components/PlaybackWorker.h"
 
 #include "components/AudioOutput.h"
-#include "components/DecodeStream.h"
 #include "components/LevelMeter.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SilentSink.h"
 #include "components/SinkOutput.h"
 
+#include <algorithm>
+
 namespace {
 
+// Frames decoded per step while topping up.
+constexpr qint64 ChunkFrames = 4096;
+// How soon the buffer is topped up again: about a third of what it holds, within these bounds. A few wakes a
+// second keep a 500 ms buffer well filled.
+constexpr qint64 MinWakeMs = 20;
+constexpr qint64 MaxWakeMs = 150;
 // Past the time the held samples need to play out, how long the end of a song may take before it is called
 // anyway: an output that stalls at the very end must not keep the song from ending.
 constexpr qint64 EndGraceMs = 1500;
@@ -19,31 +26,21 @@ constexpr qint64 EndSlackMs = 5;
 } // namespace
 
 PlaybackWorker::PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume)
-    : clock_(clock), meter_(meter)
+    : clock_(clock), meter_(meter), feed_(meter, volume)
 {
-    stream_ = new DecodeStream(meter, volume, this);
-    stream_->setReadHandler([this] { report(); });
-    stream_->setDrainedHandler([this] { onDrained(); });
-    // A child, so that it moves with the worker to another thread.
-    endTimer_.setParent(this);
-    endTimer_.setSingleShot(true);
-    connect(&endTimer_, &QTimer::timeout, this, &PlaybackWorker::checkEnd);
 }
 
 PlaybackWorker::~PlaybackWorker()
 {
     dropOutput();
-    stream_->setDecoder(nullptr);
 }
 
 void PlaybackWorker::load(std::unique_ptr<Mp3Decoder> decoder)
 {
-    endTimer_.stop();
-    draining_ = false;
     dropOutput();
-    stream_->setDecoder(nullptr);
+    feed_.setDecoder(nullptr);
     decoder_ = std::move(decoder);
-    stream_->setDecoder(decoder_.get());
+    feed_.setDecoder(decoder_.get());
     meter_.clear();
     state_ = State::Stopped;
     pendingFrame_ = -1;
@@ -68,7 +65,6 @@ void PlaybackWorker::pause()
     if (state_ != State::Playing)
         return;
     state_ = State::Paused;
-    endTimer_.stop();
     if (output_)
         output_->suspend();
     report();
@@ -86,18 +82,12 @@ void PlaybackWorker::resume()
         return;
     }
     output_->resume();
+    drainDeadlineMs_ = -1;
     report();
-    if (draining_) {
-        drainClock_.start();
-        drainDeadlineMs_ = -1;
-        checkEnd();
-    }
 }
 
 void PlaybackWorker::stop()
 {
-    endTimer_.stop();
-    draining_ = false;
     if (output_)
         output_->stop();
     state_ = State::Stopped;
@@ -118,8 +108,6 @@ void PlaybackWorker::seek(quint64 session, qint64 frame)
         break;
     case State::Paused:
         // What the paused output holds belongs to the old place: it goes, and the resume starts afresh here.
-        endTimer_.stop();
-        draining_ = false;
         if (output_)
             output_->stop();
         pendingFrame_ = frame;
@@ -132,20 +120,17 @@ void PlaybackWorker::seek(quint64 session, qint64 frame)
     }
 }
 
-void PlaybackWorker::moveOutputlessTo(QThread *thread)
+void PlaybackWorker::releaseOutput()
 {
     if (state_ != State::Stopped && pendingFrame_ < 0)
         pendingFrame_ = clock_.heardFrame();
     resumePlaying_ = state_ == State::Playing;
     if (state_ == State::Playing)
         state_ = State::Paused;
-    endTimer_.stop();
-    draining_ = false;
     dropOutput();
-    moveToThread(thread);
 }
 
-void PlaybackWorker::resumeOnThread()
+void PlaybackWorker::restoreOutput()
 {
     if (!resumePlaying_)
         return;
@@ -153,29 +138,29 @@ void PlaybackWorker::resumeOnThread()
     resume();
 }
 
-bool PlaybackWorker::startRun(qint64 frame)
+void PlaybackWorker::startRun(qint64 frame)
 {
-    endTimer_.stop();
-    draining_ = false;
     if (output_)
         output_->stop();
     const qint64 reached = decoder_->seek(frame);
     runStart_ = reached >= 0 ? reached : decoder_->position();
+    handed_ = 0;
+    carry_.clear();
+    songDone_ = false;
+    drainDeadlineMs_ = -1;
     meter_.clear();
     clock_.restart(runStart_, decoder_->rate());
-    stream_->beginRun();
     if (!ensureOutput())
-        return false;
-    if (!output_->start(stream_)) {
+        return;
+    if (!output_->start()) {
         // The sound server would not take the stream: the song plays on silently rather than not at all.
         silentOnly_ = true;
         dropOutput();
-        stream_->beginRun();
-        if (!ensureOutput() || !output_->start(stream_))
-            return false;
+        if (!ensureOutput() || !output_->start())
+            return;
     }
+    fill();
     report();
-    return true;
 }
 
 bool PlaybackWorker::ensureOutput()
@@ -191,8 +176,6 @@ bool PlaybackWorker::ensureOutput()
         output_ = SinkOutput::create(format);
     if (!output_)
         output_ = std::make_unique<SilentSink>(format);
-    // Queued: the failing output is still inside its own signal, and it is about to be replaced.
-    connect(output_.get(), &AudioOutput::failed, this, &PlaybackWorker::onOutputFailed, Qt::QueuedConnection);
     return true;
 }
 
@@ -200,9 +183,44 @@ void PlaybackWorker::dropOutput()
 {
     if (!output_)
         return;
-    output_->disconnect(this);
     output_->stop();
     output_.reset();
+}
+
+// Hands the output all it takes: the song's samples while they last, then silence, so that a stream holding less
+// than its start threshold still starts and the song's last samples are played out rather than left waiting.
+void PlaybackWorker::fill()
+{
+    const int channels = decoder_->channels();
+    qint64 room = output_->freeFrames();
+    while (room > 0) {
+        bool song = true;
+        if (carry_.empty()) {
+            scratch_.resize(size_t(ChunkFrames * channels));
+            const qint64 want = qMin(room, ChunkFrames);
+            qint64 got = songDone_ ? 0 : feed_.decode(scratch_.data(), want);
+            if (got <= 0) {
+                if (!songDone_) {
+                    songDone_ = true;
+                    drainClock_.start();
+                }
+                std::fill_n(scratch_.begin(), want * channels, qint16(0));
+                got = want;
+                song = false;
+            }
+            carry_.assign(scratch_.begin(), scratch_.begin() + got * channels);
+            if (song)
+                handed_ += got;
+        }
+        const qint64 frames = qint64(carry_.size()) / channels;
+        const qint64 taken = output_->write(carry_.data(), qMin(frames, room));
+        if (taken <= 0)
+            break;
+        carry_.erase(carry_.begin(), carry_.begin() + taken * channels);
+        room -= taken;
+        if (!song && !carry_.empty())
+            carry_.clear();
+    }
 }
 
 qint64 PlaybackWorker::heardFrame()
@@ -210,58 +228,56 @@ qint64 PlaybackWorker::heardFrame()
     if (!output_ || !decoder_)
         return clock_.heardFrame();
     const qint64 played = output_->playedUSecs() * decoder_->rate() / 1'000'000;
-    return runStart_ + qBound<qint64>(0, played, stream_->handedFrames());
+    return runStart_ + qBound<qint64>(0, played, handed_);
 }
 
 void PlaybackWorker::report()
 {
     if (!output_ || !decoder_ || state_ == State::Stopped)
         return;
-    clock_.report(heardFrame(), runStart_ + stream_->handedFrames(), state_ == State::Playing);
+    clock_.report(heardFrame(), runStart_ + handed_, state_ == State::Playing);
 }
 
-void PlaybackWorker::onDrained()
+int PlaybackWorker::service()
 {
-    if (state_ == State::Stopped || draining_)
-        return;
-    draining_ = true;
-    drainClock_.start();
-    drainDeadlineMs_ = -1;
-    if (state_ == State::Playing)
-        checkEnd();
-}
-
-void PlaybackWorker::checkEnd()
-{
-    if (!draining_ || state_ != State::Playing || !decoder_)
-        return;
+    if (state_ != State::Playing || !decoder_ || !output_)
+        return -1;
+    if (output_->failed()) {
+        switchToSilence();
+        if (!output_)
+            return -1;
+    }
+    fill();
     report();
-    const qint64 end = runStart_ + stream_->handedFrames();
+    if (songDone_)
+        return checkEnd();
+    const qint64 heldMs = (runStart_ + handed_ - heardFrame()) * 1000 / decoder_->rate();
+    return int(qBound(MinWakeMs, heldMs / 3, MaxWakeMs));
+}
+
+int PlaybackWorker::checkEnd()
+{
+    const qint64 end = runStart_ + handed_;
     const qint64 remainingMs = (end - heardFrame()) * 1000 / decoder_->rate();
     // The deadline counts from the moment the song ran out (or playing resumed), plus what was still held then.
-    if (drainDeadlineMs_ < 0)
+    if (drainDeadlineMs_ < 0) {
+        drainClock_.start();
         drainDeadlineMs_ = remainingMs + EndGraceMs;
-    if (remainingMs > EndSlackMs && drainClock_.elapsed() < drainDeadlineMs_) {
-        endTimer_.start(int(remainingMs + EndSlackMs));
-        return;
     }
-    draining_ = false;
-    if (output_)
-        output_->stop();
+    if (remainingMs > EndSlackMs && drainClock_.elapsed() < drainDeadlineMs_)
+        return int(qBound(EndSlackMs, remainingMs, MaxWakeMs));
+    output_->stop();
     state_ = State::Stopped;
     clock_.report(end, end, false);
     emit ended(session_);
+    return -1;
 }
 
-void PlaybackWorker::onOutputFailed()
+// The output stopped working (the sound server went away): the song goes on silently from what was heard.
+void PlaybackWorker::switchToSilence()
 {
-    if (!decoder_)
-        return;
     const qint64 frame = clock_.heardFrame();
     silentOnly_ = true;
     dropOutput();
-    if (state_ == State::Playing)
-        startRun(frame);
-    else if (state_ == State::Paused)
-        pendingFrame_ = frame;
+    startRun(frame);
 }

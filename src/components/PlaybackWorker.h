@@ -1,20 +1,21 @@
 #pragma once
 
+#include "components/DecodeFeed.h"
+
 #include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class AudioOutput;
-class DecodeStream;
 class LevelMeter;
 class Mp3Decoder;
 class PlayClock;
-struct VolumeSetting;
 
 // The engine's work on its own thread: owns the open song's decoder and the output, starts, holds and ends runs
-// of sound, and tells the clock what is heard. Every member runs on the engine thread.
+// of sound, keeps the output's buffer topped up, and tells the clock what is heard. Every member but the
+// constructor and destructor runs on the engine thread.
 class PlaybackWorker : public QObject
 {
     Q_OBJECT
@@ -34,10 +35,14 @@ public:
     // Moves to frame. A playing song goes on from there (as run session); a paused one stays paused there.
     void seek(quint64 session, qint64 frame);
 
-    // Lets go of the output and moves to thread, remembering where the sound was; resumeOnThread picks up there.
-    // The output cannot move with the worker: it belongs to the thread that made it.
-    void moveOutputlessTo(QThread *thread);
-    void resumeOnThread();
+    // Lets go of the output, remembering where the sound was, before the engine thread is replaced: an output
+    // belongs to the thread that made it. restoreOutput, on the new thread, picks up there.
+    void releaseOutput();
+    void restoreOutput();
+
+    // Tops the output up and notices the end of the song. Returns the milliseconds until it wants to run again,
+    // or -1 when nothing plays.
+    int service();
 
 signals:
     // The run session has played to the end of the song.
@@ -46,30 +51,33 @@ signals:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    bool startRun(qint64 frame);
-    void dropOutput();
+    void startRun(qint64 frame);
     bool ensureOutput();
+    void dropOutput();
+    void fill();
     qint64 heardFrame();
     void report();
-    void onDrained();
-    void checkEnd();
-    void onOutputFailed();
+    int checkEnd();
+    void switchToSilence();
 
     PlayClock &clock_;
     LevelMeter &meter_;
+    DecodeFeed feed_;
     std::unique_ptr<Mp3Decoder> decoder_;
     std::unique_ptr<AudioOutput> output_;
-    DecodeStream *stream_ = nullptr;
     State state_ = State::Stopped;
     quint64 session_ = 0;
-    // Song frame at which the running output began.
+    // Song frame at which the running output began, and the song frames handed to it since.
     qint64 runStart_ = 0;
-    // Where a paused song goes on after a seek, or a moved worker picks up.
+    qint64 handed_ = 0;
+    // Samples decoded that the output did not take yet, interleaved.
+    std::vector<qint16> carry_;
+    std::vector<qint16> scratch_;
+    bool songDone_ = false;
+    // Where a paused song goes on after a seek, or where playing picks up after the thread was replaced.
     qint64 pendingFrame_ = -1;
     bool resumePlaying_ = false;
     bool silentOnly_ = false;
-    bool draining_ = false;
     QElapsedTimer drainClock_;
     qint64 drainDeadlineMs_ = -1;
-    QTimer endTimer_;
 };

@@ -7,8 +7,8 @@
 namespace {
 
 // The buffer asked of the sound server. Generous, so that a busy machine or PipeWire's scheduling does not make
-// the sound stutter; a volume change and the level follow the sound all the same, as both are tied to the
-// samples rather than to the moment they are decoded.
+// the sound stutter; the position and the level still follow what is heard, as both are tied to the samples
+// rather than to the moment they are decoded.
 constexpr int BufferMs = 500;
 
 } // namespace
@@ -21,13 +21,6 @@ std::unique_ptr<SinkOutput> SinkOutput::create(const QAudioFormat &format)
     std::unique_ptr<SinkOutput> output(new SinkOutput(format));
     output->sink_ = std::make_unique<QAudioSink>(device, format);
     output->sink_->setBufferSize(qsizetype(format.bytesForDuration(qint64(BufferMs) * 1000)));
-    connect(output->sink_.get(), &QAudioSink::stateChanged, output.get(), [out = output.get()](QAudio::State state) {
-        const QAudio::Error error = out->sink_->error();
-        if (out->running_ && state == QAudio::StoppedState && error != QAudio::NoError) {
-            out->running_ = false;
-            emit out->failed();
-        }
-    });
     return output;
 }
 
@@ -35,36 +28,66 @@ SinkOutput::SinkOutput(const QAudioFormat &format) : AudioOutput(format) {}
 
 SinkOutput::~SinkOutput()
 {
-    running_ = false;
-    if (sink_)
-        sink_->stop();
+    stop();
 }
 
-bool SinkOutput::start(QIODevice *source)
+bool SinkOutput::start()
 {
-    running_ = false;
-    sink_->start(source);
-    running_ = sink_->state() != QAudio::StoppedState && sink_->error() == QAudio::NoError;
-    return running_;
+    device_ = sink_->start();
+    if (!device_ || sink_->state() == QAudio::StoppedState || sink_->error() != QAudio::NoError) {
+        stop();
+        return false;
+    }
+    return true;
 }
 
 void SinkOutput::stop()
 {
-    running_ = false;
-    sink_->stop();
+    // The sink deletes its push device when it stops.
+    device_ = nullptr;
+    if (sink_)
+        sink_->stop();
 }
 
 void SinkOutput::suspend()
 {
-    sink_->suspend();
+    if (device_)
+        sink_->suspend();
 }
 
 void SinkOutput::resume()
 {
-    sink_->resume();
+    if (device_)
+        sink_->resume();
+}
+
+qint64 SinkOutput::freeFrames()
+{
+    const int frameBytes = format().bytesPerFrame();
+    if (!device_ || frameBytes <= 0)
+        return 0;
+    return qMax<qint64>(0, sink_->bytesFree()) / frameBytes;
+}
+
+qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
+{
+    const int frameBytes = format().bytesPerFrame();
+    if (!device_ || frames <= 0 || frameBytes <= 0)
+        return 0;
+    const qint64 written = device_->write(reinterpret_cast<const char *>(samples), frames * frameBytes);
+    return qMax<qint64>(0, written) / frameBytes;
 }
 
 qint64 SinkOutput::playedUSecs()
 {
-    return sink_->processedUSecs();
+    return device_ ? sink_->processedUSecs() : 0;
+}
+
+bool SinkOutput::failed()
+{
+    if (!device_)
+        return false;
+    const QAudio::Error error = sink_->error();
+    return sink_->state() == QAudio::StoppedState || error == QAudio::FatalError || error == QAudio::OpenError ||
+           error == QAudio::IOError;
 }

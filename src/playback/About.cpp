@@ -1,8 +1,144 @@
 #include "playback/About.h"
 
 #include "app/Program.h"
+#include "app/Twips.h"
+#include "playback/Player.h"
+#include "preferences/Preferences.h"
 
-About::About(Program &program) : QWidget(nullptr), program_(program)
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QUrl>
+
+About::About(Program &program)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      program_(program)
 {
     setObjectName(QStringLiteral("About"));
+    setWindowTitle(QStringLiteral("About "));
+    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    setFixedSize(twips::toPixels(4155), twips::toPixels(2460));
+    buildElements();
+    buildToolsMenu();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, [this] {
+        Timer1.stop();
+        program_.endProgram();
+    });
+}
+
+QString About::webAddress()
+{
+    return QStringLiteral("https://velloro.example.org/");
+}
+
+void About::buildElements()
+{
+    const QFont font = twips::designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
+    auto label = [this, &font](const QString &name, const QString &text, int left, int top, int width,
+                               int height) {
+        auto *element = new QLabel(text, this);
+        element->setObjectName(name);
+        element->setFont(font);
+        element->setWordWrap(true);
+        element->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        twips::place(element, left, top, width, height);
+        return element;
+    };
+    Label1 = label(QStringLiteral("Label1"),
+                   QStringLiteral("Questions or comments? Send them by e-mail to support@velloro.example.org "
+                                  "and we will answer as soon as we can."),
+                   120, 240, 3855, 1095);
+    Label2 = label(QStringLiteral("Label2"), QStringLiteral("Visist us at:"), 120, 1560, 3735, 375);
+    Label3 = label(QStringLiteral("Label3"), webAddress(), 120, 2040, 3855, 495);
+    QPalette blue = Label3->palette();
+    blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xff));
+    Label3->setPalette(blue);
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->installEventFilter(this);
+}
+
+void About::buildToolsMenu()
+{
+    mnuFile = new QMenu(QStringLiteral("Options"), this);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [](QMenu *menu, const QString &name, const QString &caption) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        return action;
+    };
+    auto separator = [this](const QString &name) {
+        QAction *line = mnuFile->addSeparator();
+        line->setObjectName(name);
+        return line;
+    };
+
+    mnuAbout = item(mnuFile, QStringLiteral("mnuAbout"), QStringLiteral("About"));
+    mnuPreferences = item(mnuFile, QStringLiteral("mnuPreferences"), QStringLiteral("Preferences"));
+    mnuTags = item(mnuFile, QStringLiteral("mnuTags"), QStringLiteral("Tag Info"));
+    Hyphen = separator(QStringLiteral("Hyphen"));
+    munTools = mnuFile->addMenu(QStringLiteral("Velloro Tools"));
+    munTools->setObjectName(QStringLiteral("munTools"));
+    mnuDecoder = item(munTools, QStringLiteral("mnuDecoder"), QStringLiteral("Encoder/Decoder"));
+    Hyphen2 = separator(QStringLiteral("Hyphen2"));
+    mnuVolumeU = item(mnuFile, QStringLiteral("mnuVolumeU"), QStringLiteral("Volume Up"));
+    mnuVolumeD = item(mnuFile, QStringLiteral("mnuVolumeD"), QStringLiteral("Volume Down"));
+    Hyphen3 = separator(QStringLiteral("Hyphen3"));
+    mnuExitDecoder = item(mnuFile, QStringLiteral("mnuExitDecoder"), QStringLiteral("Exit Encoder/Decoder"));
+    Hyphen4 = separator(QStringLiteral("Hyphen4"));
+    mnuExitVelloro = item(mnuFile, QStringLiteral("mnuExitVelloro"), QStringLiteral("Exit Velloro"));
+
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        show();
+        raise();
+    });
+    connect(mnuPreferences, &QAction::triggered, this, [this] {
+        Preferences &preferences = program_.preferences();
+        preferences.show();
+        preferences.raise();
+    });
+    // There is no tag window and no encoder/decoder window yet: "Tag Info" and "Encoder/Decoder" open nothing.
+    connect(mnuVolumeU, &QAction::triggered, this, [this] { program_.player().StepVolume(true, 25); });
+    connect(mnuVolumeD, &QAction::triggered, this, [this] { program_.player().StepVolume(false, 25); });
+    // Brings the main window to view whether or not the encoder/decoder window is open.
+    connect(mnuExitDecoder, &QAction::triggered, this, [this] { program_.player().show(); });
+    connect(mnuExitVelloro, &QAction::triggered, this, &About::exitVelloro);
+}
+
+void About::popupToolsMenu()
+{
+    mnuFile->exec(QCursor::pos());
+}
+
+// Saves what the close image saves, in its own order, and leaves the end to Timer1, so that the menu has
+// closed before the program goes.
+void About::exitVelloro()
+{
+    Player &player = program_.player();
+    player.SaveDirectoryPanel();
+    player.SavePlaylistSetting();
+    player.RemoveTrayIcon();
+    Timer1.start();
+}
+
+void About::OpenUrl(const QString &url)
+{
+    QDesktopServices::openUrl(QUrl(url));
+    QCoreApplication::processEvents();
+}
+
+bool About::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && Label3->rect().contains(
+            static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        OpenUrl(Label3->text());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -10,14 +10,12 @@
 #include "playlist/frmPlaylist.h"
 #include "playlist/Shuffle.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
+#include <QSystemTrayIcon>
 
 namespace {
 
-const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 const QColor Red(0xff, 0x00, 0x00);
 const QColor Grey(0xc0, 0xc0, 0xc0);
 
@@ -273,18 +271,7 @@ void Player::buildElements()
             [this] { ShuffleOn(program_.playlist(), program_.CurrentFile, program_.random()); });
     connect(Shuffle2, &SkinImage::clicked, this, [this] { ShuffleOff(program_.playlist(), program_.CurrentFile); });
 
-    connect(imgClose, &SkinImage::mouseDown, this, [this] {
-        const bool hasPlaylist = !program_.PlaylistFile.isEmpty();
-        program_.settings().WriteSettingText(Root, QStringLiteral("String Value2"),
-                                             hasPlaylist ? program_.PlaylistFile : QStringLiteral("Error"));
-        if (hasPlaylist) {
-            imgClose->setShown(false);
-        }
-    });
-    connect(imgClose, &SkinImage::mouseUp, this, [this] {
-        imgClose->setShown(true);
-        QCoreApplication::exit(0);
-    });
+    connectFrame();
 }
 
 void Player::paintEvent(QPaintEvent *)
@@ -292,12 +279,4 @@ void Player::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Grey);
     skin_->paint(painter, QStringLiteral("background"), rect());
-}
-
-void Player::mousePressEvent(QMouseEvent *event)
-{
-    // The window has no frame: dragging its surface moves it.
-    if (event->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-    }
 }

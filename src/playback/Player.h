@@ -9,12 +9,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Program;
 class Skin;
 class SkinImage;
 class LevelTraceWidget;
+class QSystemTrayIcon;
 class SeekThumb;
 
 // The main window: transport, now-playing display, volume, level display and the playlist commands of its
@@ -31,14 +34,47 @@ public:
     void Playit();
     void Nextsong();
     void Previoussong();
+    // The one song-start routine behind every play routine of the program. The routines differ only in how
+    // they step through the shuffled order: the main window's Playit lets Shuffleit pick the song in a long
+    // shuffled list, while the playlist window's Playit always plays the chosen row and then steps on.
+    enum class Start { Playit, PlaylistPlayit, Nextsong, Previoussong };
+    bool startSong(Start routine);
     // One volume step up or down by `step`, as the ramp and the Tools menu do it.
     void StepVolume(bool up, int step);
-    // Choose a playlist file, read it and start playing it.
+    // Choose a playlist file, read it and start playing it: with this window's dialog and Playit, or with
+    // another window's dialog and play routine.
     void LoadPlaylist();
+    void LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play);
     // Lays the level display flat.
     void FlattenTrace();
     // The level display's start-up: mode from "Display", interval from "Oll Cust".
     void StartLevelDisplay();
+    // Its two halves, which the load sequence runs at different places: the mode, then (after the colours)
+    // the interval of the mode's timer.
+    void ApplyStoredDisplay();
+    void ApplyStoredOllCust();
+
+    // The load sequence: applies the stored settings, places the window, shows the playlist window docked
+    // under it, adds the tray icon, restores the directory panel and resumes the last playlist.
+    void LoadSequence();
+    // The elements' places for the screen density. The window is built with the designed places, which stay
+    // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
+    void applyLayout(bool defaultDensity);
+
+    // The exits' saving steps: "String Value2" (hiding imgClose when a playlist is set), and the directory
+    // panel's "Drive1", "Dir1", "File1".
+    void SavePlaylistSetting();
+    void SaveDirectoryPanel();
+    // The tray icon: added once at start-up (where the desktop has a tray), removed by the exits.
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    QSystemTrayIcon *trayIcon() const { return trayIcon_.get(); }
+    // A mouse message of the tray icon: 514 (left button released) opens the Tools menu, 515 (double click)
+    // brings the window back; any other number does nothing.
+    void TrayMessage(int message);
+    // The compact-window image: only at 96 dpi, the compact window takes the place of this one and the
+    // playlist window.
+    void ShadeModeClick();
 
     // Elements.
     SkinImage *imgplay, *imgpause, *imgPauseP, *imgstop, *imgseek2, *imgSeek1, *imgLoad;
@@ -60,11 +96,12 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class Start { Playit, Nextsong, Previoussong };
-    bool startSong(Start routine);
     void fillSongDisplay(bool thumbToTop);
     void playButton();
     void pauseButton();
@@ -84,6 +121,7 @@ private:
     void thumbMoved(QPoint position);
     void thumbReleased();
     void setPlayingImages();
+    void connectFrame();
 
     void buildElements();
     SkinImage *image(const QString &name, int left, int top, int width, int height, const QString &tip);
@@ -97,4 +135,7 @@ private:
     double seekGrabX_ = 0;
     double seekDragLeft_ = 0;
     double seekTwipsPerPixel_ = 0;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    // A drag that the window system would not take over: the pointer's offset from the window's corner.
+    std::optional<QPoint> manualDrag_;
 };

@@ -77,14 +77,30 @@ void Player::changeSpeed(bool up)
 
 void Player::StartLevelDisplay()
 {
-    General &settings = program_.settings();
-    const QString display = settings.ReadSettingText(Root, QStringLiteral("Display"));
-    const QString ollCust = settings.ReadSettingNumber(Root, QStringLiteral("Oll Cust"));
-    const LevelTimers initial{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
-    const LevelStartup startup = LevelDisplayStartup(display, ollCust, initial);
+    ApplyStoredDisplay();
+    ApplyStoredOllCust();
+}
+
+void Player::ApplyStoredDisplay()
+{
+    const QString display = program_.settings().ReadSettingText(Root, QStringLiteral("Display"));
+    // The interval text plays no part in choosing the mode.
+    const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
+    const LevelStartup startup = LevelDisplayStartup(display, QStringLiteral("Error"), now);
     txtDisplay->setText(display);
     Image1->setShown(!startup.randomMode);
     Image2->setShown(startup.randomMode);
+    HiTime1.SetEnabled(startup.timers.enabled1);
+    HiTime2.SetEnabled(startup.timers.enabled2);
+}
+
+void Player::ApplyStoredOllCust()
+{
+    const QString ollCust = program_.settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust"));
+    // The interval goes to the timer of the mode in force: random mode while Image2 is shown.
+    const QString mode = Image2->isShown() ? QStringLiteral("True") : QStringLiteral("False");
+    const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
+    const LevelStartup startup = LevelDisplayStartup(mode, ollCust, now);
     HiTime1.SetInterval(startup.timers.interval1);
     HiTime2.SetInterval(startup.timers.interval2);
     HiTime1.SetEnabled(startup.timers.enabled1);

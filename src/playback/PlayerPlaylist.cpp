@@ -1,4 +1,4 @@
-// The Player's Load Playlist button.
+// Load Playlist: the Player's button, and the procedure the playlist window runs with its own dialog.
 
 #include "app/Program.h"
 #include "playback/Player.h"
@@ -6,11 +6,16 @@
 
 void Player::LoadPlaylist()
 {
-    CommonDialog1.DialogTitle = QStringLiteral("Load Playlist");
-    CommonDialog1.Filter = QStringLiteral("MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS");
-    CommonDialog1.FilterIndex = 1;
-    CommonDialog1.Flags = 4;
-    if (!CommonDialog1.ShowOpen()) {
+    LoadPlaylist(CommonDialog1, [this] { Playit(); });
+}
+
+void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play)
+{
+    dialog.DialogTitle = QStringLiteral("Load Playlist");
+    dialog.Filter = QStringLiteral("MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS");
+    dialog.FilterIndex = 1;
+    dialog.Flags = 4;
+    if (!dialog.ShowOpen()) {
         return;
     }
     PlaylistModel &model = program_.playlist();
@@ -18,12 +23,12 @@ void Player::LoadPlaylist()
     model.PlayIndex = 0;
     program_.LastFile.clear();
     model.PLClear();
-    program_.PlaylistFile = CommonDialog1.FileName;
+    program_.PlaylistFile = dialog.FileName;
     // A file that cannot be read stops the procedure here, silently, with the lists empty.
     if (!ReadPL(program_.PlaylistFile, model)) {
         return;
     }
     model.SetNormalMode();
     model.RebuildNames();
-    Playit();
+    play();
 }

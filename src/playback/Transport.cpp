@@ -45,6 +45,7 @@ bool Player::startSong(Start routine)
     if (shuffled) {
         const int n = model.List7.count();
         auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
+        // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
         if (n > 100) {
             if (routine == Start::Playit) {
                 Shuffleit(model, program_.random());
@@ -57,7 +58,7 @@ bool Player::startSong(Start routine)
             return false;
         }
         model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
-        if (n <= 100) {
+        if (n <= 100 || routine == Start::PlaylistPlayit) {
             advance();
         }
     } else {

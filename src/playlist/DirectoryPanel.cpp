@@ -1,9 +1,285 @@
 #include "playlist/DirectoryPanel.h"
 
+#include "app/Density.h"
 #include "app/Program.h"
+#include "app/Twips.h"
+#include "components/DriveSearch.h"
+#include "playlist/DirectoryPanelLayout.h"
+#include "playlist/FileListBox.h"
+#include "playlist/FolderListBox.h"
+#include "playlist/FolderListing.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace
+{
+
+const QString Caption = QStringLiteral("Load Directory");
+
+// The lists are white with black text, as the panel was designed; the selection carries the skin's accent.
+void whiteList(QWidget *list)
+{
+    QPalette colours = list->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
+        colours.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::black);
+    colours.setColor(QPalette::Highlight, QColor(0xc2, 0x41, 0x0c));
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    list->setPalette(colours);
+}
+
+// Raised keys of the skin: graphite face, light caption; pressed, the face sinks and the caption turns ember.
+const QString KeyStyle =
+    QStringLiteral("QPushButton { color: #E8EBEF; border: 1px solid #0E1013; border-radius: 2px; padding: 0px;"
+                   " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #59606B, stop:1 #343940);"
+                   " border-top-color: #8A929E; }"
+                   "QPushButton:pressed { color: #FF6A2B; border-top-color: #0E1013;"
+                   " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #16181C, stop:1 #262A30); }"
+                   "QPushButton:focus { outline: none; }");
+
+QFont keyFont(bool smallFonts)
+{
+    if (smallFonts)
+        return twips::designFont(QStringLiteral("Small Fonts"), 6);
+    QFont serif = twips::designFont(QStringLiteral("Times New Roman"), 6.75);
+    serif.setFamilies({QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+    return serif;
+}
+
+QFont listFont(bool smallFonts)
+{
+    return smallFonts ? twips::designFont(QStringLiteral("Small Fonts"), 6)
+                      : twips::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+}
+
+} // namespace
 
 DirectoryPanel::DirectoryPanel(Program &program, QWidget *parent) : QWidget(parent), program_(program)
 {
     setObjectName(QStringLiteral("Frame1"));
+    setAccessibleName(Caption);
+
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new FolderListBox(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File1 = new FileListBox(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    Command1 = new QPushButton(QStringLiteral("Load Directory"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    for (QWidget *list : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1)})
+        whiteList(list);
+    Dir1->setFrameShape(QFrame::NoFrame);
+    File1->setFrameShape(QFrame::NoFrame);
+    for (QPushButton *key : {Command1, Command2}) {
+        key->setStyleSheet(KeyStyle);
+        key->setAutoDefault(false);
+        key->setCursor(Qt::PointingHandCursor);
+    }
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0 || index == driveIndex_)
+            return;
+        driveIndex_ = index;
+        driveChange();
+    });
+    connect(Dir1, &FolderListBox::pathChanged, this, &DirectoryPanel::folderChange);
+    connect(File1, &FileListBox::Click, this, &DirectoryPanel::fileClick);
+    connect(Command1, &QPushButton::clicked, this, &DirectoryPanel::loadDirectory);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
+
+    // The panel opens on the home folder, on the volume that holds it.
+    fillDriveList(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()), {});
+    const QString home = QDir::homePath();
+    Dir1->setPath(folderlisting::isEnterableFolder(home) ? home : QStringLiteral("/"));
+    selectDrive(drivelist::driveOfPath(drives_, Dir1->path()));
+
+    applyLayout(IsDefaultDensity());
     hide();
+}
+
+void DirectoryPanel::applyLayout(bool defaultDensity)
+{
+    const DirectoryPanelLayout layout = directoryPanelLayout(defaultDensity);
+    const auto place = [](QWidget *widget, const QRect &twipRect) {
+        twips::place(widget, twipRect.x(), twipRect.y(), twipRect.width(), twipRect.height());
+    };
+    place(this, layout.frame);
+    place(Drive1, layout.drive);
+    place(Dir1, layout.folder);
+    place(File1, layout.files);
+    place(Command1, layout.load);
+    place(Command2, layout.cancel);
+    smallFonts_ = layout.smallFonts;
+    for (QWidget *list : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1)})
+        list->setFont(listFont(smallFonts_));
+    Dir1->setIconSize(smallFonts_ ? QSize(9, 9) : QSize(12, 12));
+    Command1->setFont(keyFont(smallFonts_));
+    Command2->setFont(keyFont(smallFonts_));
+    update();
+}
+
+void DirectoryPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF face = rect();
+    // Brushed chassis as on the Player, then its dark edge with a catch-light along the top and left.
+    QLinearGradient chassis(0, 0, 0, face.height());
+    chassis.setColorAt(0, QColor(0x46, 0x4b, 0x54));
+    chassis.setColorAt(0.12, QColor(0x3c, 0x41, 0x49));
+    chassis.setColorAt(0.65, QColor(0x33, 0x37, 0x3e));
+    chassis.setColorAt(1, QColor(0x26, 0x29, 0x2f));
+    painter.fillRect(face, chassis);
+    QLinearGradient sheen(0, 0, face.width(), 0);
+    sheen.setColorAt(0, QColor(255, 255, 255, 0));
+    sheen.setColorAt(0.3, QColor(255, 255, 255, 14));
+    sheen.setColorAt(0.55, QColor(255, 255, 255, 0));
+    sheen.setColorAt(0.8, QColor(255, 255, 255, 9));
+    sheen.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(face, sheen);
+    painter.setPen(QColor(0x08, 0x09, 0x0b));
+    painter.drawRect(face.adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(255, 255, 255, 41));
+    painter.drawLine(QPointF(1, 1), QPointF(face.width() - 2, 1));
+    painter.drawLine(QPointF(1, 1), QPointF(1, face.height() - 2));
+
+    // The lists sit in recessed windows: dark at the top, lit at the bottom.
+    for (const QWidget *well :
+         {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1)}) {
+        const QRectF edge = QRectF(well->geometry()).adjusted(-1.5, -1.5, 0.5, 0.5);
+        QLinearGradient recess(0, edge.top(), 0, edge.bottom());
+        recess.setColorAt(0, QColor(0x05, 0x06, 0x07));
+        recess.setColorAt(0.5, QColor(0x1a, 0x1d, 0x22));
+        recess.setColorAt(1, QColor(0x6c, 0x73, 0x7e));
+        painter.setPen(QPen(QBrush(recess), 1));
+        painter.drawRect(edge);
+    }
+
+    // The caption in the strip above the elements, in the grey of the Player's captions.
+    QFont captionFont = smallFonts_ ? twips::designFont(QStringLiteral("Small Fonts"), 6)
+                                    : twips::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    captionFont.setBold(true);
+    painter.setFont(captionFont);
+    painter.setPen(QColor(0xc0, 0xc0, 0xc0));
+    const int strip = Drive1->y() - 2;
+    painter.drawText(QRect(Drive1->x(), 1, width() - Drive1->x(), strip), Qt::AlignLeft | Qt::AlignVCenter, Caption);
+}
+
+QString DirectoryPanel::drive() const
+{
+    return driveIndex_ >= 0 && driveIndex_ < drives_.size() ? drivelist::driveText(drives_.at(driveIndex_)) : QString();
+}
+
+QString DirectoryPanel::dirPath() const
+{
+    return Dir1->path();
+}
+
+QString DirectoryPanel::filePath() const
+{
+    return File1->path();
+}
+
+bool DirectoryPanel::setDrive(const QString &text)
+{
+    const int index = drivelist::findDrive(drives_, text);
+    if (index < 0)
+        return false;
+    selectDrive(index);
+    return true;
+}
+
+bool DirectoryPanel::setDirPath(const QString &path)
+{
+    return Dir1->setPath(path);
+}
+
+bool DirectoryPanel::setFilePath(const QString &path)
+{
+    return File1->setPath(path);
+}
+
+void DirectoryPanel::openPanel()
+{
+    // Volumes come and go while the program runs (a stick plugged in); the list shows those mounted now.
+    if (!drivesGiven_ && driveIndex_ >= 0)
+        fillDriveList(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()), drives_.at(driveIndex_).root);
+    show();
+    raise();
+}
+
+void DirectoryPanel::setDrives(const QList<DriveEntry> &drives)
+{
+    drivesGiven_ = true;
+    const QString before = driveIndex_ >= 0 ? drives_.at(driveIndex_).root : QString();
+    fillDriveList(drives, {});
+    const int index = drivelist::findDrive(drives_, before);
+    selectDrive(index >= 0 ? index : drivelist::driveOfPath(drives_, Dir1->path()));
+}
+
+// Refills the list without a drive change. The drive with root keepRoot stays chosen, kept in the list while its
+// volume is away so that the value shown does not jump.
+void DirectoryPanel::fillDriveList(const QList<DriveEntry> &drives, const QString &keepRoot)
+{
+    drives_ = drives;
+    if (!keepRoot.isEmpty() && drivelist::findDrive(drives_, keepRoot) < 0) {
+        const auto later = std::find_if(drives_.begin(), drives_.end(),
+                                        [&keepRoot](const DriveEntry &entry) { return entry.root > keepRoot; });
+        drives_.insert(later, DriveEntry{keepRoot, {}});
+    }
+    const QSignalBlocker quiet(Drive1);
+    Drive1->clear();
+    for (const DriveEntry &entry : std::as_const(drives_))
+        Drive1->addItem(drivelist::driveText(entry), entry.root);
+    driveIndex_ = keepRoot.isEmpty() ? -1 : drivelist::findDrive(drives_, keepRoot);
+    Drive1->setCurrentIndex(driveIndex_);
+}
+
+// The program chooses a drive. Choosing the drive already chosen is no change and runs nothing.
+void DirectoryPanel::selectDrive(int index)
+{
+    if (index < 0 || index >= drives_.size() || index == driveIndex_)
+        return;
+    {
+        const QSignalBlocker quiet(Drive1);
+        Drive1->setCurrentIndex(index);
+    }
+    driveIndex_ = index;
+    driveChange();
+}
+
+void DirectoryPanel::driveChange()
+{
+    const DriveEntry chosen = drives_.at(driveIndex_);
+    const QString current =
+        currentFolders_.value(chosen.root, drivelist::firstCurrentFolder(chosen.root, QDir::homePath()));
+    // A remembered folder removed since leaves its volume's root to show.
+    if (Dir1->setPath(current) || Dir1->setPath(chosen.root))
+        return;
+    program_.messages().showOk(QStringLiteral("Drive ") + drive() + QStringLiteral(" not ready"));
+    selectDrive(drivelist::driveOfPath(drives_, Dir1->path()));
+}
+
+void DirectoryPanel::folderChange(const QString &path)
+{
+    const int holder = drivelist::driveOfPath(drives_, path);
+    if (holder >= 0)
+        currentFolders_.insert(drives_.at(holder).root, path);
+    File1->setPath(path);
+}
+
+void DirectoryPanel::fileClick()
+{
+    const int position = File1->listIndex();
+    if (position < 0)
+        return;
+    program_.playlist().AddSong(folderlisting::songPath(File1->path(), File1->fileName(position)));
 }

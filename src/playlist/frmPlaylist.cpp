@@ -1,80 +1,150 @@
 #include "playlist/frmPlaylist.h"
 
+#include "app/Density.h"
 #include "app/Program.h"
+#include "app/Skin.h"
+#include "app/SkinImage.h"
 #include "app/Twips.h"
-#include "playlist/PlaylistModel.h"
+#include "playback/Player.h"
+#include "playlist/DirectoryPanel.h"
+#include "playlist/PlaylistEdits.h"
+#include "playlist/PlaylistLayout.h"
+#include "playlist/SnapBack.h"
+#include "playlist/SongListView.h"
 
-#include <QItemSelectionModel>
-#include <QPalette>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
 
 namespace {
 
-// Keeps a view's highlighted row on the list's selected row.
-void followSelection(QListView *view, SongList &list)
+const QColor Face(0x33, 0x37, 0x3e);
+// &H00FF0000& and &H000000FF& are blue and red in the designs' blue-green-red order.
+const QColor NameColour(0x00, 0x00, 0xff);
+const QColor PathColour(0xff, 0x00, 0x00);
+
+void colourList(SongListView *list, const QColor &text)
 {
-    auto apply = [view, &list](int row) {
-        QItemSelectionModel *selection = view->selectionModel();
-        if (row < 0 || row >= list.count()) {
-            selection->clearSelection();
-            return;
-        }
-        const QModelIndex index = list.index(row);
-        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        view->scrollTo(index);
-    };
-    QObject::connect(&list, &SongList::selectedChanged, view, apply);
+    QPalette colours = list->palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Text, text);
+    // The scroll bar in the graphite of the skin's keys rather than the desktop's light grey.
+    colours.setColor(QPalette::Window, QColor(0x1b, 0x1e, 0x23));
+    colours.setColor(QPalette::Button, QColor(0x4a, 0x50, 0x5a));
+    colours.setColor(QPalette::ButtonText, QColor(0xe8, 0xeb, 0xef));
+    colours.setColor(QPalette::Light, QColor(0x8a, 0x92, 0x9e));
+    colours.setColor(QPalette::Midlight, QColor(0x59, 0x60, 0x6b));
+    colours.setColor(QPalette::Mid, QColor(0x34, 0x39, 0x40));
+    colours.setColor(QPalette::Dark, QColor(0x0e, 0x10, 0x13));
+    colours.setColor(QPalette::Shadow, Qt::black);
+    list->setPalette(colours);
 }
 
 } // namespace
 
-frmPlaylist::frmPlaylist(Program &program) : QWidget(nullptr, Qt::FramelessWindowHint), program_(program)
+frmPlaylist::frmPlaylist(Program &program)
+    : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
+      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/playlist.svg")))
 {
     setObjectName(QStringLiteral("frmPlaylist"));
     setWindowTitle(QStringLiteral("Playlist"));
-    resize(twips::toPixels(4680), twips::toPixels(3600));
-    setAutoFillBackground(true);
-    QPalette face = palette();
-    face.setColor(QPalette::Window, QColor(0x1c, 0x1f, 0x24));
-    setPalette(face);
+    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    buildElements();
 
     PlaylistModel &model = program_.playlist();
-    // Created bottom first: each name list lies above its path list.
-    List1 = makeList(QStringLiteral("List1"), 2580);
-    List7 = makeList(QStringLiteral("List7"), 2580);
-    List2 = makeList(QStringLiteral("List2"), 3000);
-    List3 = makeList(QStringLiteral("List3"), 3000);
-    twips::place(List1, 190, 190, 4310, 2580);
-    List1->setModel(&model.List1);
-    List2->setModel(&model.List2);
-    List7->setModel(&model.List7);
-    List3->setModel(&model.List3);
-    followSelection(List1, model.List1);
-    followSelection(List2, model.List2);
-    followSelection(List7, model.List7);
-    followSelection(List3, model.List3);
-    for (QListView *paths : {List1, List7}) {
-        paths->setFont(twips::designFont(QStringLiteral("Small Fonts"), 6));
-    }
     connect(&model, &PlaylistModel::shuffleModeChanged, this, &frmPlaylist::showOrder);
     showOrder(model.ShuffleMode);
+    applyLayout(IsDefaultDensity());
 }
 
-QListView *frmPlaylist::makeList(const QString &name, int height)
+frmPlaylist::~frmPlaylist() = default;
+
+SkinImage *frmPlaylist::image(const QString &name, const QString &tip)
 {
-    auto *list = new QListView(this);
-    list->setObjectName(name);
-    twips::place(list, 195, 180, 4305, height);
-    list->setFont(twips::designFont(QStringLiteral("Small Fonts"), 6.75));
-    list->setUniformItemSizes(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    QPalette colours = list->palette();
-    colours.setColor(QPalette::Base, Qt::black);
-    colours.setColor(QPalette::Text, name == QLatin1String("List1") || name == QLatin1String("List7")
-                                         ? QColor(0xff, 0, 0)
-                                         : QColor(0, 0, 0xff));
-    list->setPalette(colours);
-    return list;
+    auto *element = new SkinImage(*skin_, name, this);
+    element->setToolTip(tip);
+    return element;
+}
+
+void frmPlaylist::buildElements()
+{
+    PlaylistModel &model = program_.playlist();
+    // Made bottom first: each name list lies above its path list, and the panel above all four.
+    List1 = new SongListView(QStringLiteral("List1"), this);
+    List7 = new SongListView(QStringLiteral("List7"), this);
+    List2 = new SongListView(QStringLiteral("List2"), this);
+    List3 = new SongListView(QStringLiteral("List3"), this);
+    connectList(List1, model.List1, PlaylistModel::Pair::Normal);
+    connectList(List2, model.List2, PlaylistModel::Pair::Normal);
+    connectList(List7, model.List7, PlaylistModel::Pair::Shuffled);
+    connectList(List3, model.List3, PlaylistModel::Pair::Shuffled);
+    colourList(List1, PathColour);
+    colourList(List7, PathColour);
+    colourList(List2, NameColour);
+    colourList(List3, NameColour);
+    connect(List2, &SongListView::listDoubleClicked, this, [this] { playSelectedRow(PlaylistModel::Pair::Normal); });
+    connect(List3, &SongListView::listDoubleClicked, this,
+            [this] { playSelectedRow(PlaylistModel::Pair::Shuffled); });
+
+    imgSave = image(QStringLiteral("imgSave"), QStringLiteral("Save Playlist"));
+    imgClear = image(QStringLiteral("imgClear"), QStringLiteral("Clear Playlist"));
+    imgLoad = image(QStringLiteral("imgLoad"), QStringLiteral("Load Playlist"));
+    add1 = image(QStringLiteral("add1"), QStringLiteral("Add Song"));
+    Delete1 = image(QStringLiteral("Delete1"), QStringLiteral("Delete Song"));
+    Searchcpu = image(QStringLiteral("Searchcpu"), QStringLiteral("Loads all mp3 files found on your system"));
+    LoadDir = image(QStringLiteral("LoadDir"), QStringLiteral("Load Entire Directory"));
+    Minimize = image(QStringLiteral("Minimize"), QStringLiteral("Minimize"));
+    pclose = image(QStringLiteral("pclose"), QStringLiteral("Close"));
+
+    Frame1 = new DirectoryPanel(program_, this);
+
+    // Pressed-image buttons: the press hides the picture, so the lit button of the background shows; the
+    // release shows it again and acts.
+    auto pressed = [this](SkinImage *button, auto action) {
+        connect(button, &SkinImage::mouseDown, this, [button] { button->setShown(false); });
+        connect(button, &SkinImage::mouseUp, this, [button, action] {
+            button->setShown(true);
+            action();
+        });
+    };
+    pressed(imgSave, [this] { SavePlaylist(); });
+    pressed(imgClear, [this] { clearPlaylist(); });
+    pressed(imgLoad, [this] { loadPlaylist(); });
+    pressed(add1, [this] { addSong(); });
+    pressed(Delete1, [this] { deleteSong(); });
+    pressed(LoadDir, [this] { Frame1->openPanel(); });
+    // Shown again before the search runs, so that a second press can stop a search in progress.
+    pressed(Searchcpu, [this] { Frame1->searchDrives(); });
+    pressed(Minimize, [this] { showMinimized(); });
+    pressed(pclose, [this] { hide(); });
+}
+
+void frmPlaylist::connectList(SongListView *view, SongList &list, PlaylistModel::Pair pair)
+{
+    view->setModel(&list);
+    view->showSelected(list.selected());
+    connect(&list, &SongList::selectedChanged, view, &SongListView::showSelected);
+    // The path lists lie under the name lists and are never clicked, but a pick in either list of a pair
+    // means the same row.
+    connect(view, &SongListView::rowClicked, this, [this, pair](int row) { ChooseRow(program_.playlist(), pair, row); });
+}
+
+void frmPlaylist::applyLayout(bool defaultDensity)
+{
+    const PlaylistLayout layout = PlaylistWindowLayout(defaultDensity);
+    setFixedSize(twips::toPixels(layout.width), twips::toPixels(layout.height));
+    for (const ElementPlace &place : layout.places) {
+        if (auto *element = findChild<QWidget *>(place.name, Qt::FindDirectChildrenOnly)) {
+            twips::place(element, place.left, place.top, place.width, place.height);
+        }
+    }
+    const QFont names = twips::designFont(QStringLiteral("Small Fonts"), layout.nameFontPoints);
+    const QFont paths = twips::designFont(QStringLiteral("Small Fonts"), layout.pathFontPoints);
+    List2->setFont(names);
+    List3->setFont(names);
+    List1->setFont(paths);
+    List7->setFont(paths);
+    Frame1->applyLayout(defaultDensity);
 }
 
 void frmPlaylist::showOrder(bool shuffled)
@@ -83,4 +153,66 @@ void frmPlaylist::showOrder(bool shuffled)
     List2->setVisible(!shuffled);
     List7->setVisible(shuffled);
     List3->setVisible(shuffled);
+    add1->setShown(!shuffled);
+    Delete1->setShown(!shuffled);
+}
+
+void frmPlaylist::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Face);
+    skin_->paint(painter, QStringLiteral("background"), rect());
+}
+
+// The surface is the window itself and whatever lets the mouse through to it (a hidden button picture).
+bool frmPlaylist::onSurface(QPoint position) const
+{
+    const QWidget *child = childAt(position);
+    if (!child) {
+        return true;
+    }
+    const auto *picture = qobject_cast<const SkinImage *>(child);
+    return picture && !picture->isShown();
+}
+
+void frmPlaylist::mousePressEvent(QMouseEvent *event)
+{
+    // Any button drags this window; it has no Tools menu of its own.
+    if (!onSurface(event->position().toPoint())) {
+        return;
+    }
+    dragging_ = true;
+    movingByHand_ = !(windowHandle() && windowHandle()->startSystemMove());
+    grabOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void frmPlaylist::mouseMoveEvent(QMouseEvent *event)
+{
+    if (dragging_ && movingByHand_) {
+        move(event->globalPosition().toPoint() - grabOffset_);
+    }
+}
+
+void frmPlaylist::mouseReleaseEvent(QMouseEvent *)
+{
+    if (!dragging_) {
+        return;
+    }
+    dragging_ = false;
+    movingByHand_ = false;
+    snapBack();
+}
+
+void frmPlaylist::snapBack()
+{
+    if (!program_.hasPlayer()) {
+        return;
+    }
+    const Player &player = program_.player();
+    const TwipRect main{twips::fromPixels(player.x()), twips::fromPixels(player.y()), twips::fromPixels(player.width()),
+                        twips::fromPixels(player.height())};
+    const SnapBackPlace place = SnapBack(player.isVisible(), main, twips::fromPixels(x()), twips::fromPixels(y()));
+    if (place.docked) {
+        move(twips::toPixels(place.left), twips::toPixels(place.top));
+    }
 }

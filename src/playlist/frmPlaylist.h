@@ -1,24 +1,68 @@
 #pragma once
 
-#include <QListView>
+#include "app/CommonDialog.h"
+#include "playlist/PlaylistModel.h"
+
+#include <QPoint>
 #include <QWidget>
 
+#include <memory>
+
+class DirectoryPanel;
 class Program;
+class Skin;
+class SkinImage;
+class SongListView;
 
 // The playlist window: the four lists of the playlist model, stacked so that the shown name list of the
-// order in force lies over its hidden path list.
+// order in force lies over its hidden path list, the button row that edits the playlist, and the directory
+// panel above the lists. Borderless; dragged by its surface and snapped back under the main window.
 class frmPlaylist : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit frmPlaylist(Program &program);
+    ~frmPlaylist() override;
 
-    QListView *List1, *List2, *List7, *List3;
+    // Starts the song the indexes point at, as the main window's Playit does, except that in shuffled order it
+    // always plays the row ShuffleIndex names and then steps on.
+    void Playit();
+    // Chooses a file name and writes the playlist there in normal order.
+    void SavePlaylist();
+    // Places the elements for the screen: the design at 96 dots per inch, the smaller layout otherwise.
+    void applyLayout(bool defaultDensity);
+
+    // Elements.
+    SongListView *List1, *List2, *List7, *List3;
+    SkinImage *imgSave, *imgClear, *imgLoad, *add1, *Delete1, *Searchcpu, *LoadDir, *Minimize, *pclose;
+    DirectoryPanel *Frame1;
+    CommonDialog CommonDialog1;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QListView *makeList(const QString &name, int height);
+    void buildElements();
+    void connectList(SongListView *view, SongList &list, PlaylistModel::Pair pair);
+    SkinImage *image(const QString &name, const QString &tip);
     void showOrder(bool shuffled);
+    bool onSurface(QPoint position) const;
+    void snapBack();
+
+    // Commands of the button row and the lists.
+    void addSong();
+    void deleteSong();
+    void clearPlaylist();
+    void loadPlaylist();
+    void playSelectedRow(PlaylistModel::Pair pair);
 
     Program &program_;
+    std::unique_ptr<Skin> skin_;
+    bool dragging_ = false;
+    bool movingByHand_ = false;
+    QPoint grabOffset_;
 };

@@ -2,6 +2,7 @@
 
 #include "settings/HiveFile.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -23,14 +24,25 @@ namespace
 // holder hangs; the write then fails like any other.
 constexpr int LockWaitMs = 10000;
 
-// Polls in short random steps: with QLockFile's own doubling back-off, a copy that writes often could keep the
-// lock from one that waits for seconds.
+// A writer that died between creating the lock file and writing its id into it leaves the file empty, and QLockFile,
+// which learns from that id that the owner is gone, would then wait out its stale time of 30 s. Removing such a file
+// cannot break a live lock: QLockFile keeps an flock on the file while it holds it, and its removal needs that flock.
+void removeOrphanedEmptyLock(QLockFile &lock)
+{
+    const QFileInfo info(lock.fileName());
+    if (info.exists() && info.size() == 0 && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+        lock.removeStaleLockFile();
+}
+
+// Polls in short random steps rather than with QLockFile's doubling back-off, since a holder is done within
+// milliseconds.
 bool acquire(QLockFile &lock)
 {
     QDeadlineTimer deadline(LockWaitMs);
     while (!lock.tryLock(0)) {
         if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
+        removeOrphanedEmptyLock(lock);
         QThread::usleep(500 + QRandomGenerator::global()->bounded(2500));
     }
     return true;

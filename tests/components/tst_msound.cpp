@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,7 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
     QVERIFY(sound.ElapsedTime() >= QTime(0, 0, 1));
 
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 6000);
+    const qint64 endedAt = recorder_.frames() - mark;
     QVERIFY2(clock.elapsed() >= 2900, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sound.SongPosition(), sound.SongLength());
     QTest::qWait(500);
@@ -144,7 +146,6 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
 
     const std::vector<float> left = recorder_.channel(0, mark);
     const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
-    qInfo() << "DIAG play heard" << heard << "speed" << speed << "elapsed" << clock.elapsed();
     QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
     const qint64 start = tone::onset(left, SoundThreshold);
     QVERIFY(start >= 0);
@@ -156,6 +157,13 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
     QVERIFY2(level > 0.4 && level < 0.6, qPrintable(QString::number(level)));
     const std::vector<float> right = recorder_.channel(1, mark);
     QVERIFY(qAbs(tone::peak(right, middle, middle + Rate) - level) < 0.05);
+
+    // PlayEnded follows the last sample heard, not the decoder running out half a buffer earlier.
+    qint64 last = qint64(left.size()) - 1;
+    while (last > 0 && std::fabs(left[size_t(last)]) < SoundThreshold)
+        --last;
+    const double endGapMs = (endedAt - last) * 1000.0 / Rate;
+    QVERIFY2(endGapMs > -150 && endGapMs < 250, qPrintable(QString::number(endGapMs)));
 }
 
 // A new song of another rate and channel count gets an output of its own format.
@@ -214,7 +222,6 @@ void TestMSound::pauseHoldsThePositionAndResumeGoesOnFromIt()
     const double spanMs = 100;
     const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
-    qInfo() << "DIAG pause held" << held << "heard" << heardMs;
     QVERIFY2(qAbs(heardMs - held) < 50, qPrintable(QStringLiteral("held %1 ms, heard %2 ms").arg(held).arg(heardMs)));
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > held + 200, 2000);
     QVERIFY(sound.GetLevel() > 30);
@@ -257,7 +264,6 @@ void TestMSound::seekLandsOnTheTarget()
     const double spanMs = 100;
     const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
-    qInfo() << "DIAG seek target" << targetMs << "heard" << heardMs;
     QVERIFY2(qAbs(heardMs - targetMs) < 50, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
     QVERIFY(sound.SongPosition() > targetMs);
 }
@@ -278,7 +284,6 @@ void TestMSound::seekWhilePlayingMovesTheSound()
     const double hz = tone::frequency(recorder_.channel(0, mark, mark + Rate / 10), Rate);
     // The recording trails the position by the server's latency: a generous window around it.
     const double heardMs = sweepMsAtStart(hz, 100);
-    qInfo() << "DIAG seekplaying pos" << position << "heard" << heardMs;
     QVERIFY2(heardMs > position - 250 && heardMs < position + 150,
              qPrintable(QStringLiteral("position %1 ms, heard %2 ms").arg(position).arg(heardMs)));
 }
@@ -370,7 +375,6 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QCOMPARE(sound.VolumeLeft(), 50);
     QCOMPARE(sound.VolumeRight(), 50);
     const auto [halfLeft, halfRight] = recordLevels();
-    qInfo() << "DIAG volume" << fullLeft << halfLeft << halfRight / fullRight;
     QVERIFY2(qAbs(halfLeft / fullLeft - 0.5) < 0.05, qPrintable(QString::number(halfLeft / fullLeft)));
     QVERIFY2(qAbs(halfRight / fullRight - 0.5) < 0.05, qPrintable(QString::number(halfRight / fullRight)));
     const int level = sound.GetLevel();
@@ -398,7 +402,7 @@ void TestMSound::damagedFilePlaysToItsEnd()
     QVERIFY2(heard > 5.0, qPrintable(QString::number(heard)));
     // The last second heard is the clean tone again.
     qint64 last = qint64(left.size()) - 1;
-    while (last > 0 && std::abs(left[size_t(last)]) < SoundThreshold)
+    while (last > 0 && std::fabs(left[size_t(last)]) < SoundThreshold)
         --last;
     const double hz = tone::frequency(left, Rate, last - Rate, last);
     QVERIFY2(qAbs(hz - 440) < 3, qPrintable(QString::number(hz)));

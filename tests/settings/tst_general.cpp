@@ -5,6 +5,7 @@
 
 #include "RecordingMessages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,7 @@ private slots:
     void missingFolderIsCreatedOnFirstWrite();
     void writeToAnUnwritablePlaceFailsSilently();
     void failedWriteKeepsTheFormerValue();
+    void emptyLockLeftByADeadWriterDoesNotBlock();
 
     void defaultHivePath_data();
     void defaultHivePath();
@@ -413,6 +415,21 @@ void TestGeneral::failedWriteKeepsTheFormerValue()
     store.ShowStoreErrors = true;
     store.WriteSettingText(LM, QStringLiteral("Dir1"), QString(registry::MaxHiveFileBytes, u'x'));
     QCOMPARE(messages_.texts, QStringList{QStringLiteral("Out of memory")});
+}
+
+// A writer killed between creating the lock file and filling it in leaves an empty lock file behind.
+void TestGeneral::emptyLockLeftByADeadWriterDoesNotBlock()
+{
+    QFile lock(hivePath() + QStringLiteral(".lock"));
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+    lock.close();
+    General store(messages_, hivePath());
+    store.ShowStoreErrors = true;
+    store.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
+    QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Check")), QStringLiteral("True"));
+    QVERIFY(messages_.texts.isEmpty());
+    QVERIFY(!lock.exists());
 }
 
 void TestGeneral::defaultHivePath_data()

@@ -158,7 +158,6 @@ void TestSettingsProcesses::killedWriterLeavesAWholeFile()
         }
         QVERIFY(written >= 1);
 
-        { QFile l(hivePath() + ".lock"); if (l.open(QIODevice::ReadOnly)) { qWarning("LOCK size %lld: %s", l.size(), l.readAll().toHex().constData()); } }
         store.WriteSettingText(LM, QStringLiteral("After"), prefix);
         QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
         QCOMPARE(store.ReadSettingText(LM, QStringLiteral("After")), prefix);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <sys/types.h>
+
+// The engine's own thread. It runs no Qt event loop; it sleeps until the user-interface thread hands it work or
+// until its service asks to run again, so a playing song wakes it a few times a second rather than at every tick
+// of a timer. Qt's queued signals to objects on this thread are still delivered, after every pass.
+class EngineThread : public QThread
+{
+public:
+    // Called after every piece of work and whenever its last answer has run out: returns the milliseconds until
+    // it wants to run again, or a negative number to wait for the next piece of work.
+    using Service = std::function<int()>;
+
+    explicit EngineThread(Service service);
+    // Ends the thread and waits for it.
+    ~EngineThread() override;
+
+    // Starts the thread and returns once it runs.
+    void launch();
+    // Runs work on this thread and returns when it is done. One caller thread at a time.
+    void call(const std::function<void()> &work);
+    // Ends the loop and waits for the thread to finish.
+    void finish();
+    // The kernel's id of the thread (valid after launch).
+    pid_t tid() const { return tid_.load(); }
+
+protected:
+    void run() override;
+
+private:
+    Service service_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    const std::function<void()> *work_ = nullptr;
+    quint64 finished_ = 0;
+    bool quit_ = false;
+    std::atomic<pid_t> tid_{0};
+};

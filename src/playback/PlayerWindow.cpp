@@ -1,0 +1,95 @@
+// What stands in for the Player's missing window frame: dragging its surface, the right-click Tools menu, the
+// title images (close, compact window), the Tools picture and the tray icon's mouse messages.
+
+#include "app/Density.h"
+#include "app/Program.h"
+#include "app/SkinImage.h"
+#include "app/TrayMessage.h"
+#include "playback/About.h"
+#include "playback/Player.h"
+#include "playlist/frmPlaylist.h"
+#include "shade/Shade.h"
+
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QWindow>
+
+void Player::connectFrame()
+{
+    // The close image saves on the press and ends the program on the release.
+    connect(imgClose, &SkinImage::mouseDown, this, [this] {
+        SavePlaylistSetting();
+        SaveDirectoryPanel();
+        RemoveTrayIcon();
+    });
+    connect(imgClose, &SkinImage::mouseUp, this, [this] {
+        imgClose->setShown(true);
+        program_.endProgram();
+    });
+
+    // The Tools picture stays hidden for as long as its menu is open.
+    connect(Tools, &SkinImage::mouseDown, this, [this] { Tools->setShown(false); });
+    connect(Tools, &SkinImage::mouseUp, this, [this] {
+        program_.about().popupToolsMenu();
+        Tools->setShown(true);
+    });
+
+    connect(ShadeMode, &SkinImage::clicked, this, &Player::ShadeModeClick);
+}
+
+void Player::ShadeModeClick()
+{
+    // The compact window is drawn for 96 dpi only.
+    if (!IsDefaultDensity()) {
+        return;
+    }
+    const QPoint at = pos();
+    hide();
+    program_.playlistWindow().hide();
+    Shade &shade = program_.shade();
+    shade.show();
+    shade.move(at);
+}
+
+void Player::TrayMessage(int message)
+{
+    switch (message) {
+    case tray::LeftButtonUp:
+        program_.about().popupToolsMenu();
+        break;
+    case tray::LeftDoubleClick:
+        showNormal();
+        raise();
+        activateWindow();
+        if (trayIcon_) {
+            trayIcon_->setIcon(windowIcon());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        program_.about().popupToolsMenu();
+        return;
+    }
+    // The window has no frame: dragging its surface moves it, by the window system where it takes the move.
+    if (!windowHandle() || !windowHandle()->startSystemMove()) {
+        manualDrag_ = event->globalPosition().toPoint() - pos();
+    }
+}
+
+void Player::mouseMoveEvent(QMouseEvent *event)
+{
+    if (manualDrag_) {
+        move(event->globalPosition().toPoint() - *manualDrag_);
+    }
+}
+
+void Player::mouseReleaseEvent(QMouseEvent *)
+{
+    manualDrag_.reset();
+}

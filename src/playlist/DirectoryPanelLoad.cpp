@@ -1,0 +1,80 @@
+// The directory panel's bulk loading: the Load Directory button and the search of every drive.
+
+#include "app/Program.h"
+#include "app/SkinImage.h"
+#include "playback/Player.h"
+#include "playlist/DirectoryLoad.h"
+#include "playlist/DirectoryPanel.h"
+#include "playlist/FileListBox.h"
+#include "playlist/frmPlaylist.h"
+#include "preferences/Preferences.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace
+{
+
+const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
+
+} // namespace
+
+void DirectoryPanel::loadDirectory()
+{
+    hide();
+    PlaylistModel &model = program_.playlist();
+    model.SetNormalMode();
+    if (!directoryload::loadsIntoNewList(program_.settings().ReadSettingText(Root, directoryload::PreferenceName))) {
+        addFilesAfterSelection();
+        return;
+    }
+    model.PLClear();
+    program_.PlaylistFile.clear();
+    // The option shows the stored choice again the next time the window loads; the stored choice stays.
+    if (program_.hasPreferences())
+        program_.preferences().clearOptLoad2();
+    addFilesAfterSelection();
+    program_.player().MSound1.Stop();
+    model.PlayIndex = 0;
+    program_.playlistWindow().Playit();
+}
+
+// Moves the file list's selection on to its last file, one file at a time; each move adds that file as a click
+// does. With no file selected that is every file, after a click the files that follow the clicked one.
+void DirectoryPanel::addFilesAfterSelection()
+{
+    while (File1->listIndex() + 1 < File1->count())
+        File1->setListIndex(File1->listIndex() + 1);
+}
+
+void DirectoryPanel::searchDrives()
+{
+    MSound &engine = program_.player().MSound1;
+    if (searching_) {
+        engine.StopSearch();
+        searching_ = false;
+    } else {
+        searching_ = true;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        // Window events go on while the engine searches; the next press of Searchcpu lands in the branch above.
+        const QStringList found = engine.SearchFiles();
+        if (found.isEmpty()) {
+            QApplication::restoreOverrideCursor();
+            showSearchButton();
+            return;
+        }
+        PlaylistModel &model = program_.playlist();
+        // A full path list takes nothing more: the append ends at the first path that does not fit.
+        model.List1.appendMany(found);
+        model.RebuildNames();
+        QApplication::restoreOverrideCursor();
+    }
+    showSearchButton();
+    engine.StopSearch();
+}
+
+void DirectoryPanel::showSearchButton()
+{
+    if (auto *button = window()->findChild<SkinImage *>(QStringLiteral("Searchcpu")))
+        button->setShown(true);
+}

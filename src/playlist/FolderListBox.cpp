@@ -1,0 +1,67 @@
+#include "playlist/FolderListBox.h"
+
+#include "playlist/FolderListing.h"
+
+#include <QHeaderView>
+#include <QStyle>
+
+namespace
+{
+
+constexpr int PathRole = Qt::UserRole;
+
+} // namespace
+
+FolderListBox::FolderListBox(QWidget *parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(8);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
+        // A folder removed since it was listed cannot be entered; the list then shows what is there now.
+        if (!setPath(item->data(0, PathRole).toString()))
+            fill();
+    });
+}
+
+bool FolderListBox::setPath(const QString &path)
+{
+    const QString clean = folderlisting::cleanFolderPath(path);
+    if (!folderlisting::isEnterableFolder(clean))
+        return false;
+    const bool changed = clean != path_;
+    path_ = clean;
+    fill();
+    if (changed)
+        emit pathChanged(path_);
+    return true;
+}
+
+void FolderListBox::fill()
+{
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    QTreeWidgetItem *parent = nullptr;
+    for (const QString &folder : folderlisting::folderChain(path_)) {
+        const QString name = folder == QLatin1String("/") ? folder : folder.mid(folder.lastIndexOf(u'/') + 1);
+        auto *item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(this, {name});
+        item->setData(0, PathRole, folder);
+        item->setIcon(0, open);
+        parent = item;
+    }
+    const QString stem = path_ == QLatin1String("/") ? QString() : path_;
+    for (const QString &name : folderlisting::subfolders(path_)) {
+        auto *item = new QTreeWidgetItem(parent, {name});
+        item->setData(0, PathRole, stem + u'/' + name);
+        item->setIcon(0, closed);
+    }
+    expandAll();
+    setCurrentItem(parent);
+    scrollToItem(parent);
+}

@@ -1,0 +1,354 @@
+// Program start: the Player's load sequence over the stored settings, with the real windows (offscreen) and
+// real songs playing through the sound server.
+
+#include "AppHarness.h"
+
+#include "app/Density.h"
+#include "app/SkinImage.h"
+#include "app/StartPlace.h"
+#include "app/Twips.h"
+#include "playback/LevelTraceWidget.h"
+#include "playlist/DirectoryPanel.h"
+#include "playlist/SongListView.h"
+#include "playlist/frmPlaylist.h"
+#include "preferences/Preferences.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+Q_DECLARE_METATYPE(TwipPlace)
+
+namespace {
+
+const QColor Red(0xff, 0, 0);
+const QColor Green(0, 0xc0, 0);
+const QColor Blue(0, 0, 0xff);
+const QColor Purple(0x80, 0x80, 0xff);
+const QColor Yellow(0xff, 0xff, 0);
+
+QColor textColour(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Text);
+}
+
+QString writeM3u(const QTemporaryDir &dir, const QStringList &entries)
+{
+    QFile file(dir.filePath(QStringLiteral("resume.m3u")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return {};
+    }
+    for (const QString &entry : entries) {
+        file.write(entry.toUtf8() + "\r\n");
+    }
+    return file.fileName();
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRunGivesEveryDefault();
+    void storedPriority_data();
+    void storedPriority();
+    void storedColoursReachTheirWindows();
+    void levelDisplayFromStore_data();
+    void levelDisplayFromStore();
+    void resumesTheStoredPlaylist();
+    void resumesNothing_data();
+    void resumesNothing();
+    void directoryPanelIsRestored();
+    void noTrayWhereTheDesktopHasNone();
+    void startPlace_data();
+    void startPlace();
+};
+
+void TestStartup::firstRunGivesEveryDefault()
+{
+    AppHarness h;
+    Player &p = h.player();
+    // Set apart from "normal", so that the start-up visibly sets it.
+    p.MSound1.SetPriority(1);
+    h.start();
+
+    // Level display: random mode at 15 ms.
+    QVERIFY(p.Image2->isShown());
+    QVERIFY(!p.Image1->isShown());
+    QVERIFY(p.HiTime1.Enabled());
+    QVERIFY(!p.HiTime2.Enabled());
+    QCOMPARE(p.HiTime1.Interval(), 15);
+    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(h.program->Trace.DisplayPhase, qint16(0));
+
+    // Priority normal, green level lines, red list and readout texts.
+    QCOMPARE(p.MSound1.Priority(), 3);
+    QCOMPARE(p.Lines->color(), Green);
+    frmPlaylist &list = h.program->playlistWindow();
+    QCOMPARE(textColour(list.List2), Red);
+    QCOMPARE(textColour(list.List3), Red);
+    QCOMPARE(p.Label4->palette().color(QPalette::WindowText), Red);
+    QCOMPARE(textColour(p.Text1), Red);
+
+    // Nothing resumed; PlaylistFile holds what the store answered.
+    QCOMPARE(h.program->PlaylistFile, QStringLiteral("Error"));
+    QCOMPARE(h.program->playlist().List1.count(), 0);
+    QVERIFY(p.imgplay->isShown());
+    QCOMPARE(h.program->playlist().PlayIndex, qint16(0));
+    QCOMPARE(h.program->SavedVolume, qint16(0));
+
+    // Centred, the playlist window docked under it, the tray icon added.
+    if (IsDefaultDensity()) {
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        const TwipPlace place = PlayerStartPlace(true, twips::fromPixels(screen.width()),
+                                                 twips::fromPixels(screen.height()), 4050, 1935);
+        QCOMPARE(p.geometry(), twips::rect(place.left, place.top, place.width, place.height));
+    }
+    QVERIFY(list.isVisible());
+    QCOMPARE(list.pos(), QPoint(p.x(), p.y() + p.height()));
+    QVERIFY(p.trayIcon());
+    QVERIFY(p.trayIcon()->isVisible());
+    QCOMPARE(p.trayIcon()->toolTip(), QStringLiteral("Velloro!"));
+    QVERIFY(!p.trayIcon()->icon().isNull());
+
+    // The preferences window is open in front.
+    QVERIFY(h.program->hasPreferences());
+    Preferences &preferences = h.program->preferences();
+    QVERIFY(preferences.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&preferences));
+    QVERIFY(!h.program->hasAbout());
+
+    // What the preferences' own load wrote back; nothing else is stored by a start.
+    QCOMPARE(h.stored(QStringLiteral("priority")), QStringLiteral("normal"));
+    QCOMPARE(h.stored(QStringLiteral("VUcolor")), QStringLiteral("Green"));
+    QCOMPARE(h.stored(QStringLiteral("String Value2")), QStringLiteral("Error"));
+    QCOMPARE(h.stored(QStringLiteral("Check")), QStringLiteral("Error"));
+    QVERIFY(h.messages->texts.isEmpty());
+    QCOMPARE(h.ends, 0);
+}
+
+void TestStartup::storedPriority_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("priority");
+    // The engine starts the test at 2; only the seven exact texts (or nothing stored) set it.
+    QTest::newRow("Normal with a capital sets nothing") << QStringLiteral("Normal") << 2;
+    QTest::newRow("normal") << QStringLiteral("normal") << 3;
+    QTest::newRow("nothing stored") << QString() << 3;
+    QTest::newRow("lowest") << QStringLiteral("lowest") << 1;
+    QTest::newRow("above") << QStringLiteral("above") << 4;
+    QTest::newRow("unknown text") << QStringLiteral("fast") << 2;
+}
+
+void TestStartup::storedPriority()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, priority);
+    AppHarness h;
+    if (!stored.isNull()) {
+        h.store(QStringLiteral("priority"), stored);
+    }
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.player().MSound1.SetPriority(2);
+    h.start();
+    QCOMPARE(h.player().MSound1.Priority(), priority);
+    QCOMPARE(h.program->preferences().txtpriority->text(), stored.isNull() ? QStringLiteral("Error") : stored);
+    if (stored == QLatin1String("Normal")) {
+        // The text matches no option: the design-time choice stays and the stored text is left alone.
+        QVERIFY(h.program->preferences().optHighest->isChecked());
+        QCOMPARE(h.stored(QStringLiteral("priority")), QStringLiteral("Normal"));
+    }
+    QVERIFY(!h.program->preferences().isVisible());
+}
+
+void TestStartup::storedColoursReachTheirWindows()
+{
+    AppHarness h;
+    h.store(QStringLiteral("VUcolor"), QStringLiteral("Yellow"));
+    h.store(QStringLiteral("PColor"), QStringLiteral("Blue"));
+    h.store(QStringLiteral("SPColor"), QStringLiteral("Purple"));
+    h.store(QStringLiteral("FColor"), QStringLiteral("Green"));
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+    Player &p = h.player();
+    frmPlaylist &list = h.program->playlistWindow();
+    QCOMPARE(p.Lines->color(), Yellow);
+    QCOMPARE(textColour(list.List2), Blue);
+    QCOMPARE(textColour(list.List3), Purple);
+    QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
+    QCOMPARE(textColour(p.Text1), Green);
+    QCOMPARE(p.Tools->foregroundColor(), Green);
+}
+
+void TestStartup::levelDisplayFromStore_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("ollCust"); // -1: nothing stored
+    QTest::addColumn<bool>("random");
+    QTest::addColumn<int>("interval1");
+    QTest::addColumn<int>("interval2");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("flat");
+
+    // Before the start the test gives both timers 40 ms, so that an interval left alone shows.
+    QTest::newRow("7 is no interval: timers keep theirs") << QString() << 7 << true << 40 << 40
+                                                          << QStringLiteral("7") << false;
+    QTest::newRow("0 runs the timer at 0 and lays the trace flat")
+        << QString() << 0 << true << 0 << 40 << QStringLiteral("0") << true;
+    QTest::newRow("envelope mode at 30") << QStringLiteral("False") << 30 << false << 40 << 30
+                                         << QStringLiteral("30") << false;
+    QTest::newRow("envelope mode, nothing stored: 15") << QStringLiteral("False") << -1 << false << 40 << 15
+                                                       << QStringLiteral("15") << false;
+    QTest::newRow("any text but True is envelope mode")
+        << QStringLiteral("true") << 50 << false << 40 << 50 << QStringLiteral("50") << false;
+}
+
+void TestStartup::levelDisplayFromStore()
+{
+    QFETCH(QString, display);
+    QFETCH(int, ollCust);
+    QFETCH(bool, random);
+    QFETCH(int, interval1);
+    QFETCH(int, interval2);
+    QFETCH(QString, shown);
+    QFETCH(bool, flat);
+
+    AppHarness h;
+    if (!display.isNull()) {
+        h.store(QStringLiteral("Display"), display);
+    }
+    if (ollCust >= 0) {
+        h.program->settings().WriteSettingNumber(Root, QStringLiteral("Oll Cust"), ollCust);
+    }
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    Player &p = h.player();
+    p.HiTime1.SetInterval(40);
+    p.HiTime2.SetInterval(40);
+    h.start();
+
+    QCOMPARE(p.Image2->isShown(), random);
+    QCOMPARE(p.Image1->isShown(), !random);
+    QCOMPARE(p.HiTime1.Enabled(), random);
+    QCOMPARE(p.HiTime2.Enabled(), !random);
+    QCOMPARE(p.HiTime1.Interval(), interval1);
+    QCOMPARE(p.HiTime2.Interval(), interval2);
+    QCOMPARE(p.lbltme->text(), shown);
+    if (flat) {
+        for (int line = 1; line <= 29; ++line) {
+            QCOMPARE(p.Lines->segmentY1(line), 195);
+            QCOMPARE(p.Lines->segmentY2(line), 195);
+        }
+    }
+}
+
+void TestStartup::resumesTheStoredPlaylist()
+{
+    AppHarness h;
+    const QString first = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    const QString second = fixtures::path(QStringLiteral("short_b_880.mp3"));
+    const QString playlist = writeM3u(h.dir, {first, second});
+    h.store(QStringLiteral("String Value2"), playlist);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+
+    Player &p = h.player();
+    PlaylistModel &model = h.program->playlist();
+    QCOMPARE(h.program->PlaylistFile, playlist);
+    QCOMPARE(model.List1.count(), 2);
+    QCOMPARE(model.List2.count(), 2);
+    QCOMPARE(model.List2.at(0), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    QCOMPARE(h.program->CurrentFile, first);
+    QCOMPARE(model.PlayIndex, qint16(1));
+    QVERIFY(!p.imgplay->isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 200, 3000);
+    QVERIFY(!h.program->preferences().isVisible());
+    p.MSound1.Stop();
+}
+
+void TestStartup::resumesNothing_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("Error written at the last exit") << QStringLiteral("Error");
+    QTest::newRow("empty text") << QString(QStringLiteral(""));
+    QTest::newRow("a playlist that is gone") << QStringLiteral("/nonexistent/velloro/gone.m3u");
+}
+
+void TestStartup::resumesNothing()
+{
+    QFETCH(QString, stored);
+    AppHarness h;
+    h.store(QStringLiteral("String Value2"), stored);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+    QCOMPARE(h.program->PlaylistFile, stored);
+    QCOMPARE(h.program->playlist().List1.count(), 0);
+    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.player().imgplay->isShown());
+    QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestStartup::directoryPanelIsRestored()
+{
+    AppHarness h;
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("dir")));
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("files")));
+    const QString dir = folders.filePath(QStringLiteral("dir"));
+    const QString files = folders.filePath(QStringLiteral("files"));
+    // No "Drive1": "Error" is handed to the drive list, which cannot take it, and the step is skipped.
+    h.store(QStringLiteral("Dir1"), dir);
+    h.store(QStringLiteral("File1"), files);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+    DirectoryPanel *panel = h.program->directoryPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->dirPath(), dir);
+    QCOMPARE(panel->filePath(), files);
+    QVERIFY(!panel->drive().isEmpty());
+    QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestStartup::noTrayWhereTheDesktopHasNone()
+{
+    AppHarness h(false);
+    h.start();
+    QVERIFY(!h.player().trayIcon());
+    // The rest of the start went on.
+    QVERIFY(h.program->playlistWindow().isVisible());
+    QVERIFY(h.program->preferences().isVisible());
+}
+
+void TestStartup::startPlace_data()
+{
+    QTest::addColumn<bool>("defaultDensity");
+    QTest::addColumn<QSize>("screen"); // twips
+    QTest::addColumn<QSize>("window"); // twips
+    QTest::addColumn<TwipPlace>("place");
+
+    QTest::newRow("96 dpi, 1280 x 800") << true << QSize(19200, 12000) << QSize(4050, 1935)
+                                        << TwipPlace{7575, 3232, 4050, 1935};
+    QTest::newRow("96 dpi, 640 x 480") << true << QSize(9600, 7200) << QSize(4050, 1935)
+                                       << TwipPlace{2775, 832, 4050, 1935};
+    QTest::newRow("96 dpi, a screen so low the window starts above it")
+        << true << QSize(9600, 4800) << QSize(4050, 1935) << TwipPlace{2775, -368, 4050, 1935};
+    QTest::newRow("120 dpi: the alternative size and lift, whatever the size before")
+        << false << QSize(19200, 12000) << QSize(4050, 1935) << TwipPlace{7980, 3726, 3240, 1548};
+}
+
+void TestStartup::startPlace()
+{
+    QFETCH(bool, defaultDensity);
+    QFETCH(QSize, screen);
+    QFETCH(QSize, window);
+    QFETCH(TwipPlace, place);
+    QCOMPARE(PlayerStartPlace(defaultDensity, screen.width(), screen.height(), window.width(), window.height()),
+             place);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
