@@ -23,12 +23,12 @@
 #include <thread>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
-struct Free
-{
+struct Free {
     void operator()(void *p) const { std::free(p); }
 };
 

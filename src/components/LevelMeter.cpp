@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 constexpr std::uint64_t Empty = 0;
 

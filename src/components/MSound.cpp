@@ -3,7 +3,8 @@
 #include "components/DriveSearch.h"
 #include "components/MSoundEngine.h"
 
-namespace {
+namespace
+{
 
 QTime timeOfDay(qint64 ms)
 {

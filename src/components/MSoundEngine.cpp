@@ -8,7 +8,8 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 
-namespace {
+namespace
+{
 
 constexpr int NormalPriority = int(PriorityLevel::Normal);
 

@@ -11,7 +11,8 @@
 #include <mutex>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 void initialiseLibrary()
 {
@@ -66,7 +67,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
         return nullptr;
     }
     const int fd = decoder->fd_.get();
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) != 0) {
         error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
@@ -88,7 +89,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
     decoder->handle_.reset(mpg123_new(nullptr, &result));
     mpg123_handle *handle = decoder->handle_.get();
     if (!handle) {
-        error = QStringLiteral("The MP3 decoder cannot start: %1").arg(QString::fromUtf8(mpg123_plain_strerror(result)));
+        error =
+            QStringLiteral("The MP3 decoder cannot start: %1").arg(QString::fromUtf8(mpg123_plain_strerror(result)));
         return nullptr;
     }
     // Quiet: the library would otherwise report damaged frames on the terminal.
@@ -107,9 +109,8 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open_fd(handle, fd) != MPG123_OK ||
-        mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
-        channels > 2) {
+    if (mpg123_open_fd(handle, fd) != MPG123_OK || mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK ||
+        rate <= 0 || channels < 1 || channels > 2) {
         error = notMpeg(path);
         return nullptr;
     }
@@ -161,8 +162,8 @@ qint64 Mp3Decoder::read(qint16 *out, qint64 maxFrames)
     // Bounded, so that a stream which keeps answering without samples cannot hold the thread forever.
     for (int attempt = 0; attempt < 100000; ++attempt) {
         size_t done = 0;
-        const int result = mpg123_read(handle_.get(), reinterpret_cast<unsigned char *>(out),
-                                       size_t(maxFrames) * frameBytes, &done);
+        const int result =
+            mpg123_read(handle_.get(), reinterpret_cast<unsigned char *>(out), size_t(maxFrames) * frameBytes, &done);
         if (result == MPG123_NEW_FORMAT) {
             // Junk in a damaged file can pass for frames of another rate or channel count. Such frames cannot go
             // to an output set up for the song's format, so they are decoded and dropped until the song's own

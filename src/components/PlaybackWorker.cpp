@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // Frames decoded per step while topping up.
 constexpr qint64 ChunkFrames = 4096;

@@ -4,7 +4,8 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-namespace {
+namespace
+{
 
 // The buffer asked of the sound server. Generous, so that a busy machine or PipeWire's scheduling does not make
 // the sound stutter; the position and the level still follow what is heard, as both are tied to the samples

@@ -6,7 +6,8 @@
 #include <taglib/tag.h>
 #include <taglib/tstring.h>
 
-namespace {
+namespace
+{
 
 QString toQString(const TagLib::String &text)
 {

@@ -6,7 +6,8 @@
 #include <sched.h>
 #include <sys/resource.h>
 
-namespace {
+namespace
+{
 
 constexpr int NormalLevel = int(PriorityLevel::Normal);
 

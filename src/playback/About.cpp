@@ -40,8 +40,7 @@ QString About::webAddress()
 void About::buildElements()
 {
     const QFont font = twips::designFont(QStringLiteral("MS Sans Serif"), 9.75, true);
-    auto label = [this, &font](const QString &name, const QString &text, int left, int top, int width,
-                               int height) {
+    auto label = [this, &font](const QString &name, const QString &text, int left, int top, int width, int height) {
         auto *element = new QLabel(text, this);
         element->setObjectName(name);
         element->setFont(font);
@@ -135,8 +134,8 @@ void About::OpenUrl(const QString &url)
 bool About::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Label3 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && Label3->rect().contains(
-            static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        Label3->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
         OpenUrl(Label3->text());
         return true;
     }

@@ -10,16 +10,16 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 constexpr int Keep = -1;
 
-struct AlternativePlace
-{
+struct AlternativePlace {
     const char *name;
     int left;
     int top;
-    int width;  // Keep: the element keeps its size (or sizes itself to its text)
+    int width; // Keep: the element keeps its size (or sizes itself to its text)
     int height;
     double points; // 0: not a text element
 };

@@ -19,7 +19,8 @@
 
 #include <exception>
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 const QString NotStored = QStringLiteral("Error");
@@ -62,8 +63,8 @@ void Player::LoadSequence()
         ApplyStoredOllCust();
 
         const bool defaultDensity = IsDefaultDensity();
-        const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size()
-                                                              : QSize(640, 480);
+        const QSize screen =
+            QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size() : QSize(640, 480);
         const TwipPlace place =
             PlayerStartPlace(defaultDensity, twips::fromPixels(screen.width()), twips::fromPixels(screen.height()),
                              twips::width(this), twips::height(this));

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -226,14 +229,17 @@ void DirectoryPanel::setDrives(const QList<DriveEntry> &drives)
 }
 
 // Refills the list without a drive change. The drive with root keepRoot stays chosen, kept in the list while its
-// volume is away so that the value shown does not jump.
-void DirectoryPanel::fillDriveList(const QList<DriveEntry> &drives, const QString &keepRoot)
+// volume is away so that the value shown does not jump. keepRoot is a copy: callers pass a root of the list being
+// replaced.
+void DirectoryPanel::fillDriveList(const QList<DriveEntry> &drives, QString keepRoot)
 {
-    drives_ = drives;
+    const QList<DriveEntry> before = std::exchange(drives_, drives);
     if (!keepRoot.isEmpty() && drivelist::findDrive(drives_, keepRoot) < 0) {
+        const auto kept = std::find_if(before.begin(), before.end(),
+                                       [&keepRoot](const DriveEntry &entry) { return entry.root == keepRoot; });
         const auto later = std::find_if(drives_.begin(), drives_.end(),
                                         [&keepRoot](const DriveEntry &entry) { return entry.root > keepRoot; });
-        drives_.insert(later, DriveEntry{keepRoot, {}});
+        drives_.insert(later, kept != before.end() ? *kept : DriveEntry{keepRoot, {}});
     }
     const QSignalBlocker quiet(Drive1);
     Drive1->clear();

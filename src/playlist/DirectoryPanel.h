@@ -69,7 +69,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fillDriveList(const QList<DriveEntry> &drives, const QString &keepRoot);
+    void fillDriveList(const QList<DriveEntry> &drives, QString keepRoot);
     void selectDrive(int index);
     void driveChange();
     void folderChange(const QString &path);

@@ -1,6 +1,7 @@
 #include "playlist/PlaylistLayout.h"
 
-namespace {
+namespace
+{
 
 PlaylistLayout designed()
 {
@@ -9,6 +10,7 @@ PlaylistLayout designed()
     layout.height = 3600;
     layout.nameFontPoints = 6.75;
     layout.pathFontPoints = 6;
+    // clang-format off
     layout.places = {
         {QStringLiteral("List1"), 190, 190, 4310, 2580},
         {QStringLiteral("List2"), 195, 180, 4305, 3000},
@@ -24,6 +26,7 @@ PlaylistLayout designed()
         {QStringLiteral("Minimize"), 4110, 3300, 165, 165},
         {QStringLiteral("pclose"), 4425, 3320, 120, 120},
     };
+    // clang-format on
     return layout;
 }
 
@@ -36,6 +39,7 @@ PlaylistLayout alternative()
     layout.height = 2880;
     layout.nameFontPoints = 6;
     layout.pathFontPoints = 6;
+    // clang-format off
     layout.places = {
         {QStringLiteral("List1"), 140, 170, 3450, 2330},
         {QStringLiteral("List2"), 140, 170, 3450, 2400},
@@ -51,6 +55,7 @@ PlaylistLayout alternative()
         {QStringLiteral("Minimize"), 3290, 2640, 132, 132},
         {QStringLiteral("pclose"), 3540, 2650, 96, 96},
     };
+    // clang-format on
     return layout;
 }
 

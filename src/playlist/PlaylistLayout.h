@@ -4,8 +4,7 @@
 #include <QString>
 
 // One element of the playlist window with its place and size in twips.
-struct ElementPlace
-{
+struct ElementPlace {
     QString name;
     int left = 0;
     int top = 0;
@@ -15,8 +14,7 @@ struct ElementPlace
 
 // The playlist window's layout: its size, the places of its lists and buttons and the point sizes of the list
 // fonts. The directory panel lays itself out.
-struct PlaylistLayout
-{
+struct PlaylistLayout {
     int width = 0;
     int height = 0;
     QList<ElementPlace> places;

@@ -1,6 +1,7 @@
 #include "playlist/SnapBack.h"
 
-namespace {
+namespace
+{
 
 bool strictlyNear(int value, int target)
 {

@@ -1,8 +1,7 @@
 #pragma once
 
 // A window's place and size in twips.
-struct TwipRect
-{
+struct TwipRect {
     int left = 0;
     int top = 0;
     int width = 0;
@@ -13,8 +12,7 @@ struct TwipRect
 // within 500 twips (exclusive) of the main window's bottom-right corner, and `left`/`top` then give the docked
 // place, under the main window and aligned with its left edge. The test looks at the right edge while the
 // dock aligns with the left one, as the playlist window has always snapped. A hidden main window never docks.
-struct SnapBackPlace
-{
+struct SnapBackPlace {
     bool docked = false;
     int left = 0;
     int top = 0;

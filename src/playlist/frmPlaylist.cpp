@@ -16,7 +16,8 @@
 #include <QPainter>
 #include <QWindow>
 
-namespace {
+namespace
+{
 
 const QColor Face(0x33, 0x37, 0x3e);
 // &H00FF0000& and &H000000FF& are blue and red in the designs' blue-green-red order.
@@ -83,8 +84,7 @@ void frmPlaylist::buildElements()
     colourList(List2, NameColour);
     colourList(List3, NameColour);
     connect(List2, &SongListView::listDoubleClicked, this, [this] { playSelectedRow(PlaylistModel::Pair::Normal); });
-    connect(List3, &SongListView::listDoubleClicked, this,
-            [this] { playSelectedRow(PlaylistModel::Pair::Shuffled); });
+    connect(List3, &SongListView::listDoubleClicked, this, [this] { playSelectedRow(PlaylistModel::Pair::Shuffled); });
 
     imgSave = image(QStringLiteral("imgSave"), QStringLiteral("Save Playlist"));
     imgClear = image(QStringLiteral("imgClear"), QStringLiteral("Clear Playlist"));
@@ -126,13 +126,14 @@ void frmPlaylist::connectList(SongListView *view, SongList &list, PlaylistModel:
     connect(&list, &SongList::selectedChanged, view, &SongListView::showSelected);
     // The path lists lie under the name lists and are never clicked, but a pick in either list of a pair
     // means the same row.
-    connect(view, &SongListView::rowClicked, this, [this, pair](int row) { ChooseRow(program_.playlist(), pair, row); });
+    connect(view, &SongListView::rowClicked, this,
+            [this, pair](int row) { ChooseRow(program_.playlist(), pair, row); });
 }
 
 void frmPlaylist::applyLayout(bool defaultDensity)
 {
     const PlaylistLayout layout = PlaylistWindowLayout(defaultDensity);
-    setFixedSize(twips::toPixels(layout.width), twips::toPixels(layout.height));
+    resize(twips::toPixels(layout.width), twips::toPixels(layout.height));
     for (const ElementPlace &place : layout.places) {
         if (auto *element = findChild<QWidget *>(place.name, Qt::FindDirectChildrenOnly)) {
             twips::place(element, place.left, place.top, place.width, place.height);

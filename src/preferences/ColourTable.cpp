@@ -1,8 +1,10 @@
 #include "preferences/ColourTable.h"
 
-namespace colours {
+namespace colours
+{
 
-namespace {
+namespace
+{
 
 const QString Error = QStringLiteral("Error");
 
@@ -10,7 +12,7 @@ const QString Error = QStringLiteral("Error");
 
 QStringList levelTexts()
 {
-    return {QStringLiteral("White"), QStringLiteral("Red"),   QStringLiteral("Blue"),
+    return {QStringLiteral("White"),  QStringLiteral("Red"),   QStringLiteral("Blue"),
             QStringLiteral("Purple"), QStringLiteral("Green"), QStringLiteral("Yellow")};
 }
 

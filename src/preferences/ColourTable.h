@@ -8,7 +8,8 @@
 
 // The colours the user can give the level display, the playlists and the Player's texts. A colour option's
 // caption is also the text stored for it; its colour is a blue-green-red number, &H00BBGGRR&.
-namespace colours {
+namespace colours
+{
 
 // The level display's six captions, in the order its options stand and stored texts are tested.
 QStringList levelTexts();

@@ -9,9 +9,11 @@
 
 #include <QPalette>
 
-namespace preference {
+namespace preference
+{
 
-namespace {
+namespace
+{
 
 void setTextColour(QWidget *widget, const QColor &colour)
 {
@@ -46,10 +48,9 @@ void setShuffledColour(Program &program, const QColor &colour)
 void setPlayerFontColour(Program &program, const QColor &colour)
 {
     Player &player = program.player();
-    const std::initializer_list<QWidget *> texts{player.Label7,  player.Label4,  player.Label1,  player.Label3,
-                                                 player.Label5,  player.Label6,  player.Label12, player.Label13,
-                                                 player.Label14, player.Label15, player.Label18, player.Label19,
-                                                 player.Text1};
+    const std::initializer_list<QWidget *> texts{
+        player.Label7,  player.Label4,  player.Label1,  player.Label3,  player.Label5,  player.Label6, player.Label12,
+        player.Label13, player.Label14, player.Label15, player.Label18, player.Label19, player.Text1};
     for (QWidget *text : texts) {
         setTextColour(text, colour);
     }

@@ -6,7 +6,8 @@ class Program;
 
 // What each preference does to the other windows at once. The preferences window runs these when an option
 // is chosen, and the start-up runs them again from the stored texts, so a choice looks the same after a restart.
-namespace preference {
+namespace preference
+{
 
 // The playing thread's priority, 0 (idle) to 6 (time critical).
 void setEnginePriority(Program &program, int priority);

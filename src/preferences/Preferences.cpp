@@ -16,7 +16,8 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 constexpr int WindowWidth = 5265;
@@ -193,28 +194,45 @@ void Preferences::buildElements()
                   {QStringLiteral("FColorR"), QStringLiteral("FColorB"), QStringLiteral("FColorP"),
                    QStringLiteral("FColorG"), QStringLiteral("FColorY")},
                   fiveColours, 240, 240, made);
-    FColorR = made[0]; FColorB = made[1]; FColorP = made[2]; FColorG = made[3]; FColorY = made[4];
+    FColorR = made[0];
+    FColorB = made[1];
+    FColorP = made[2];
+    FColorG = made[3];
+    FColorY = made[4];
 
     Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Ollosiscope Color"), 3600, 1560, 1575, 2415);
     colourOptions(Colours::Level, Frame6,
                   {QStringLiteral("optVUr"), QStringLiteral("optVUb"), QStringLiteral("optVUp"),
                    QStringLiteral("optVUg"), QStringLiteral("optVUy"), QStringLiteral("optVUw")},
                   fiveColours + QStringList{QStringLiteral("White")}, 240, 240, made);
-    optVUr = made[0]; optVUb = made[1]; optVUp = made[2]; optVUg = made[3]; optVUy = made[4]; optVUw = made[5];
+    optVUr = made[0];
+    optVUb = made[1];
+    optVUp = made[2];
+    optVUg = made[3];
+    optVUy = made[4];
+    optVUw = made[5];
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Playlist Color"), 120, 4080, 2415, 1995);
     colourOptions(Colours::Playlist, Frame1,
                   {QStringLiteral("PColorR"), QStringLiteral("PcolorB"), QStringLiteral("PcolorP"),
                    QStringLiteral("PcolorG"), QStringLiteral("PcolorY")},
                   fiveColours, 240, 240, made);
-    PColorR = made[0]; PcolorB = made[1]; PcolorP = made[2]; PcolorG = made[3]; PcolorY = made[4];
+    PColorR = made[0];
+    PcolorB = made[1];
+    PcolorP = made[2];
+    PcolorG = made[3];
+    PcolorY = made[4];
 
     Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Shuffled Playlist Color"), 2640, 4080, 2535, 1995);
     colourOptions(Colours::Shuffled, Frame2,
                   {QStringLiteral("SPcolorR"), QStringLiteral("SPcolorB"), QStringLiteral("SPcolorP"),
                    QStringLiteral("SPcolorG"), QStringLiteral("SPcolorY")},
                   fiveColours, 240, 240, made);
-    SPcolorR = made[0]; SPcolorB = made[1]; SPcolorP = made[2]; SPcolorG = made[3]; SPcolorY = made[4];
+    SPcolorR = made[0];
+    SPcolorB = made[1];
+    SPcolorP = made[2];
+    SPcolorG = made[3];
+    SPcolorY = made[4];
 
     // The selections the window is designed with, before its load procedure runs; the level colour has none.
     for (QRadioButton *selected : {optHighest, FColorP, OptLoad2, SPcolorB, PColorR}) {
@@ -228,9 +246,9 @@ void Preferences::load()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const TwipPlace place = quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()),
-                                             WindowWidth, WindowHeight);
-        move(area.x() + twips::toPixels(place.left), area.y() + twips::toPixels(place.top));
+        const QPoint place =
+            quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
+        move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
     }
 
     General &store = program_.settings();

@@ -67,8 +67,7 @@ protected:
 private:
     enum class Colours { Level, Playlist, Shuffled, Font };
 
-    struct ColourGroup
-    {
+    struct ColourGroup {
         QLineEdit *field = nullptr;
         QString valueName;
         QHash<QString, QRadioButton *> options; // by caption

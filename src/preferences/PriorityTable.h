@@ -6,8 +6,7 @@
 
 // The playing thread's priority as the preferences offer it: seven options, each storing a short text as
 // "priority" and giving the engine a priority from 0 (idle) to 6 (time critical).
-struct PriorityOption
-{
+struct PriorityOption {
     QString option;  // the option element's name
     QString caption; // what the option shows
     QString text;    // what is stored

@@ -1,14 +1,10 @@
 #pragma once
 
-// Where the preferences window opens, in twips: a quarter of the free screen width from the left edge (so it
-// stands beside the main window, which is centred) and vertically centred.
-struct TwipPlace
-{
-    int left;
-    int top;
-};
+#include <QPoint>
 
-constexpr TwipPlace quarterPlace(int screenWidth, int screenHeight, int windowWidth, int windowHeight)
+// Where the preferences window opens, in twips (x left, y top): a quarter of the free screen width from the left
+// edge, so that it stands beside the centred main window, and vertically centred.
+constexpr QPoint quarterPlace(int screenWidth, int screenHeight, int windowWidth, int windowHeight)
 {
     return {(screenWidth - windowWidth) / 4, (screenHeight - windowHeight) / 2};
 }

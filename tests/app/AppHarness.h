@@ -22,8 +22,7 @@
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
-struct AppHarness
-{
+struct AppHarness {
     QTemporaryDir dir;
     RecordingMessages *messages = nullptr;
     ScriptedChooser *chooser = nullptr;

@@ -9,7 +9,8 @@
 #include <QDir>
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 
 void press(QWidget *widget)
 {
@@ -59,8 +60,8 @@ void TestExits::closeImage_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<bool>("pressedLook");
     QTest::newRow("no playlist") << QString() << QStringLiteral("Error") << false;
-    QTest::newRow("a playlist") << QStringLiteral("/music/lists/evening.m3u") << QStringLiteral("/music/lists/evening.m3u")
-                                << true;
+    QTest::newRow("a playlist") << QStringLiteral("/music/lists/evening.m3u")
+                                << QStringLiteral("/music/lists/evening.m3u") << true;
     // A start that found nothing stored leaves the store's answer in PlaylistFile, and it is written back.
     QTest::newRow("Error read at start") << QStringLiteral("Error") << QStringLiteral("Error") << true;
 }

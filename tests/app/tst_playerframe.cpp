@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 
 void start(AppHarness &h)
 {
@@ -118,8 +119,7 @@ void TestPlayerFrame::rightClickOnTheSurfaceOpensTheToolsMenu()
     start(h);
     Player &p = h.player();
     const QPoint before = p.pos();
-    QVERIFY(menuOpened(h.program->about().mnuFile,
-                       [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
+    QVERIFY(menuOpened(h.program->about().mnuFile, [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
     QTest::mouseRelease(&p, Qt::RightButton, {}, QPoint(4, 4));
     QCOMPARE(p.pos(), before);
 }
@@ -161,8 +161,8 @@ void TestPlayerFrame::alternativeLayout_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("place"); // twips; a width of 0: the designed size stays
 
-    const QStringList row{"imgplay", "imgpause", "imgPauseP", "imgstop", "imgseek2", "imgSeek1", "imgLoad",
-                          "imgVolumeDown", "imgVolumeUp", "Playlist", "Shuffle1", "Shuffle2", "Tools"};
+    const QStringList row{"imgplay",       "imgpause",    "imgPauseP", "imgstop",  "imgseek2", "imgSeek1", "imgLoad",
+                          "imgVolumeDown", "imgVolumeUp", "Playlist",  "Shuffle1", "Shuffle2", "Tools"};
     const QList<int> lefts{180, 410, 410, 630, 860, 1092, 1320, 1630, 1870, 2240, 2520, 2520, 2800};
     for (qsizetype i = 0; i < row.size(); ++i) {
         QTest::newRow(qPrintable(row[i])) << row[i] << QRect(lefts[i], 1040, 0, 0);
@@ -231,8 +231,8 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
     QCOMPARE(p.Image1->geometry(), twips::rect(80, 576, 60, 84));
     QCOMPARE(p.Picture2->geometry(), twips::rect(224, 232, 396, 300));
     // Texts in Small Fonts at 6 points, Label19 at 7.
-    for (QWidget *text : std::initializer_list<QWidget *>{p.Text1, p.Label4, p.Label7, p.Label9, p.Label14,
-                                                          p.Label18, p.Label1, p.Label5}) {
+    for (QWidget *text : std::initializer_list<QWidget *>{p.Text1, p.Label4, p.Label7, p.Label9, p.Label14, p.Label18,
+                                                          p.Label1, p.Label5}) {
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
     QCOMPARE(p.Label19->font().pointSizeF(), 7.0);

@@ -22,7 +22,8 @@
 
 Q_DECLARE_METATYPE(TwipPlace)
 
-namespace {
+namespace
+{
 
 const QColor Red(0xff, 0, 0);
 const QColor Green(0, 0xc0, 0);
@@ -105,8 +106,8 @@ void TestStartup::firstRunGivesEveryDefault()
     // Centred, the playlist window docked under it, the tray icon added.
     if (IsDefaultDensity()) {
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-        const TwipPlace place = PlayerStartPlace(true, twips::fromPixels(screen.width()),
-                                                 twips::fromPixels(screen.height()), 4050, 1935);
+        const TwipPlace place =
+            PlayerStartPlace(true, twips::fromPixels(screen.width()), twips::fromPixels(screen.height()), 4050, 1935);
         QCOMPARE(p.geometry(), twips::rect(place.left, place.top, place.width, place.height));
     }
     QVERIFY(list.isVisible());
@@ -196,14 +197,14 @@ void TestStartup::levelDisplayFromStore_data()
     QTest::addColumn<bool>("flat");
 
     // Before the start the test gives both timers 40 ms, so that an interval left alone shows.
-    QTest::newRow("7 is no interval: timers keep theirs") << QString() << 7 << true << 40 << 40
-                                                          << QStringLiteral("7") << false;
+    QTest::newRow("7 is no interval: timers keep theirs")
+        << QString() << 7 << true << 40 << 40 << QStringLiteral("7") << false;
     QTest::newRow("0 runs the timer at 0 and lays the trace flat")
         << QString() << 0 << true << 0 << 40 << QStringLiteral("0") << true;
-    QTest::newRow("envelope mode at 30") << QStringLiteral("False") << 30 << false << 40 << 30
-                                         << QStringLiteral("30") << false;
-    QTest::newRow("envelope mode, nothing stored: 15") << QStringLiteral("False") << -1 << false << 40 << 15
-                                                       << QStringLiteral("15") << false;
+    QTest::newRow("envelope mode at 30") << QStringLiteral("False") << 30 << false << 40 << 30 << QStringLiteral("30")
+                                         << false;
+    QTest::newRow("envelope mode, nothing stored: 15")
+        << QStringLiteral("False") << -1 << false << 40 << 15 << QStringLiteral("15") << false;
     QTest::newRow("any text but True is envelope mode")
         << QStringLiteral("true") << 50 << false << 40 << 50 << QStringLiteral("50") << false;
 }
@@ -346,8 +347,7 @@ void TestStartup::startPlace()
     QFETCH(QSize, screen);
     QFETCH(QSize, window);
     QFETCH(TwipPlace, place);
-    QCOMPARE(PlayerStartPlace(defaultDensity, screen.width(), screen.height(), window.width(), window.height()),
-             place);
+    QCOMPARE(PlayerStartPlace(defaultDensity, screen.width(), screen.height(), window.width(), window.height()), place);
 }
 
 QTEST_MAIN(TestStartup)

@@ -10,10 +10,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-namespace {
-
-struct MenuLine
+namespace
 {
+
+struct MenuLine {
     QString name;
     QString caption; // "-" for a separator
 };

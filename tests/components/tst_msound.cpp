@@ -15,7 +15,8 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int Rate = PulseRecorder::Rate;
 // Anything above this in the recording is sound; an MP3's coding noise in digital silence stays far below.
@@ -275,7 +276,9 @@ void TestMSound::seekWhilePlayingMovesTheSound()
     QVERIFY(sound.Play());
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 300, 3000);
     QVERIFY(sound.Seek(seekUnits(14000)));
-    QVERIFY2(qAbs(sound.SongPosition() - 14000) <= 1, qPrintable(QString::number(sound.SongPosition())));
+    // Playing goes on at once from the new place.
+    const qint32 landed = sound.SongPosition();
+    QVERIFY2(landed >= 14000 && landed < 14100, qPrintable(QString::number(landed)));
     QTest::qWait(500);
     const qint64 mark = recorder_.frames();
     const qint32 position = sound.SongPosition();

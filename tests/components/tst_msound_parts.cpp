@@ -12,7 +12,8 @@
 
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Every frame of the decoder from its position on.
 std::vector<qint16> decodeAll(Mp3Decoder &decoder)

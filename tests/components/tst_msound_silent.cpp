@@ -29,7 +29,8 @@ void TestMSoundSilent::playsInRealTimeAndEnds()
     QTest::qWait(500);
     const qint32 position = sound.SongPosition();
     const qint64 elapsed = clock.elapsed();
-    QVERIFY2(qAbs(position - elapsed) < 150, qPrintable(QStringLiteral("%1 ms after %2 ms").arg(position).arg(elapsed)));
+    QVERIFY2(qAbs(position - elapsed) < 150,
+             qPrintable(QStringLiteral("%1 ms after %2 ms").arg(position).arg(elapsed)));
     QVERIFY(sound.GetLevel() > 30);
 
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);

@@ -17,7 +17,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 int openFileDescriptors()
 {
@@ -137,11 +138,20 @@ void TestMSoundSongs::tagsAreRead_data()
     QTest::addColumn<QString>("artist");
     QTest::addColumn<QString>("album");
     QTest::addColumn<QString>("year");
-    QTest::newRow("ID3v1") << "tagged_id3v1.mp3" << true << "Tone One" << "Velloro Tests" << "Fixtures" << "2024";
-    QTest::newRow("ID3v2.4") << "tagged_id3v2.mp3" << true << "Tone Two" << "Velloro Tests" << "Fixtures" << "2025";
+    QTest::newRow("ID3v1") << "tagged_id3v1.mp3" << true << "Tone One"
+                           << "Velloro Tests"
+                           << "Fixtures"
+                           << "2024";
+    QTest::newRow("ID3v2.4") << "tagged_id3v2.mp3" << true << "Tone Two"
+                             << "Velloro Tests"
+                             << "Fixtures"
+                             << "2025";
     QTest::newRow("non-ASCII") << "tagged_unicode.mp3" << true << QString::fromUtf8("Ünïcødé Tône – 日本語")
                                << QString::fromUtf8("Ørsted Ñandú") << QString::fromUtf8("Café") << "1999";
-    QTest::newRow("no tag") << "tone440_stereo_44100_cbr128.mp3" << false << "" << "" << "" << "";
+    QTest::newRow("no tag") << "tone440_stereo_44100_cbr128.mp3" << false << ""
+                            << ""
+                            << ""
+                            << "";
 }
 
 void TestMSoundSongs::tagsAreRead()
@@ -180,7 +190,8 @@ void TestMSoundSongs::vbrLengthIsExact()
     QVERIFY(sound.OpenFile(fixtures::path(file)));
     QVERIFY2(qAbs(sound.SongLength() - 20000) <= 200, qPrintable(QString::number(sound.SongLength())));
     const QTime total = sound.TotalTime();
-    QVERIFY2(qAbs(QTime(0, 0).msecsTo(total) - 20000) <= 200, qPrintable(total.toString(QStringLiteral("hh:mm:ss.zzz"))));
+    QVERIFY2(qAbs(QTime(0, 0).msecsTo(total) - 20000) <= 200,
+             qPrintable(total.toString(QStringLiteral("hh:mm:ss.zzz"))));
     QCOMPARE(total, QTime(0, 0).addMSecs(sound.SongLength()));
     QCOMPARE(sound.Frequency(), 44100);
     QVERIFY(sound.BitRate() > 8 && sound.BitRate() < 320);
@@ -325,7 +336,8 @@ void TestMSoundSongs::refusedRaiseLeavesTheThreadAtNormal()
     QCOMPARE(niceOf(tid), 0);
     QCOMPARE(sched_getscheduler(tid), SCHED_OTHER);
     // The song went on from where it was, not from its beginning.
-    QVERIFY2(sound.SongPosition() >= before, qPrintable(QStringLiteral("%1 < %2").arg(sound.SongPosition()).arg(before)));
+    QVERIFY2(sound.SongPosition() >= before,
+             qPrintable(QStringLiteral("%1 < %2").arg(sound.SongPosition()).arg(before)));
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > before + 300, 3000);
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
 }

@@ -177,8 +177,13 @@ void TestDirectoryPanel::panelOpensAboveTheListsAndCancelKeepsClickedSongs()
 
     const QString folder = h.songFolder(QStringLiteral("songs"), {QStringLiteral("a.mp3")});
     QVERIFY(panel.setDirPath(folder));
+    // Opening brings the list of mounted volumes up to date and keeps the drive chosen.
+    const QString drive = panel.drive();
+    QVERIFY(!drive.isEmpty());
     h.openPanel();
     QVERIFY(panel.isVisible());
+    QCOMPARE(panel.drive(), drive);
+    QCOMPARE(panel.Drive1->currentText(), drive);
     QVERIFY(h.window().LoadDir->isShown());
     // The panel lies over the name list, so a click there reaches the panel.
     const QPoint overList = h.window().List2->geometry().center();

@@ -26,7 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 QString fixture(const char *name)
 {
@@ -40,8 +41,7 @@ const char *const ToneC = "tone440_mono_32000_cbr128.mp3";
 
 // A fresh program with a private settings file, scripted dialogs, draws and recorded messages; the main window
 // shown with the playlist window docked under it.
-struct Harness
-{
+struct Harness {
     QTemporaryDir dir;
     RecordingMessages *messages = nullptr;
     ScriptedChooser *chooser = nullptr;
@@ -275,15 +275,18 @@ void TestFrmPlaylist::skinHasEveryButtonAtItsPlace()
     QVERIFY(skin.isValid());
     QVERIFY(skin.hasElement(name));
     const QRectF bounds = skin.renderer()->boundsOnElement(name);
-    QVERIFY2(qAbs(bounds.x() - place.x()) < 1e-3 && qAbs(bounds.y() - place.y()) < 1e-3 &&
-                 qAbs(bounds.width() - place.width()) < 1e-3 && qAbs(bounds.height() - place.height()) < 1e-3,
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
+    const QRectF off = bounds.adjusted(-place.left(), -place.top(), -place.right(), -place.bottom());
+    QVERIFY2(
+        qAbs(off.left()) < 1e-3 && qAbs(off.top()) < 1e-3 && qAbs(off.right()) < 1e-3 && qAbs(off.bottom()) < 1e-3,
+        qPrintable(
+            QStringLiteral("%1,%2 %3 x %4").arg(bounds.x()).arg(bounds.y()).arg(bounds.width()).arg(bounds.height())));
 }
 
 void TestFrmPlaylist::buttonsShowThePressedLook_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("tip");
+    // clang-format off
     QTest::newRow("imgSave") << "imgSave" << "Save Playlist";
     QTest::newRow("imgClear") << "imgClear" << "Clear Playlist";
     QTest::newRow("imgLoad") << "imgLoad" << "Load Playlist";
@@ -293,6 +296,7 @@ void TestFrmPlaylist::buttonsShowThePressedLook_data()
     QTest::newRow("LoadDir") << "LoadDir" << "Load Entire Directory";
     QTest::newRow("Minimize") << "Minimize" << "Minimize";
     QTest::newRow("pclose") << "pclose" << "Close";
+    // clang-format on
 }
 
 // Pressing hides the picture so that the lit button of the background shows; releasing shows it again. Dialogs

@@ -22,7 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 const QColor Red(0xFF, 0x00, 0x00);
@@ -33,8 +34,7 @@ const QColor Yellow(0xFF, 0xFF, 0x00);
 const QColor White(0xFF, 0xFF, 0xFF);
 
 // A fresh program with a private settings file. The preferences window is created by the first prefs().
-struct Harness
-{
+struct Harness {
     QTemporaryDir dir;
     std::unique_ptr<Program> program;
 
@@ -86,9 +86,9 @@ QColor textColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
 QList<QPair<QString, QColor>> playerTextColours(Player &player)
 {
     QList<QPair<QString, QColor>> colours;
-    for (const QLabel *label : {player.Label7, player.Label4, player.Label1, player.Label3, player.Label5, player.Label6,
-                                player.Label12, player.Label13, player.Label14, player.Label15, player.Label18,
-                                player.Label19}) {
+    for (const QLabel *label :
+         {player.Label7, player.Label4, player.Label1, player.Label3, player.Label5, player.Label6, player.Label12,
+          player.Label13, player.Label14, player.Label15, player.Label18, player.Label19}) {
         colours.append({label->objectName(), textColour(label)});
     }
     colours.append({player.Text1->objectName(), textColour(player.Text1, QPalette::Text)});
@@ -245,9 +245,9 @@ void TestPreferences::quarterOfTheFreeWidth()
 {
     QFETCH(int, screenWidth);
     QFETCH(int, screenHeight);
-    const TwipPlace place = quarterPlace(screenWidth, screenHeight, 5265, 6150);
-    QTEST(place.left, "left");
-    QTEST(place.top, "top");
+    const QPoint place = quarterPlace(screenWidth, screenHeight, 5265, 6150);
+    QTEST(place.x(), "left");
+    QTEST(place.y(), "top");
 }
 
 void TestPreferences::firstStart()
@@ -327,28 +327,45 @@ void TestPreferences::loadSelectsStoredChoices_data()
     // A stored text with leading blanks reads without them; a handler writes its own text back without them,
     // so the file shows whether a handler ran. The engine is set to 2 before the window loads.
     QTest::newRow("highest is selected at creation: no handler")
-        << "priority" << "  highest" << "frmPriority" << QStringList{"optHighest"} << "  highest" << 2;
+        << "priority"
+        << "  highest"
+        << "frmPriority" << QStringList{"optHighest"} << "  highest" << 2;
     QTest::newRow("lowest changes the selection: its handler runs")
-        << "priority" << "  lowest" << "frmPriority" << QStringList{"optLowest"} << "lowest" << 1;
+        << "priority"
+        << "  lowest"
+        << "frmPriority" << QStringList{"optLowest"} << "lowest" << 1;
     QTest::newRow("Normal with a capital selects nothing")
-        << "priority" << "Normal" << "frmPriority" << QStringList{"optHighest"} << "Normal" << 2;
-    QTest::newRow("Yes selects a new list") << "String Value3" << "  Yes" << "Frame3" << QStringList{"OptLoad"}
-                                            << "Yes" << 3;
-    QTest::newRow("No is selected at creation") << "String Value3" << "  No" << "Frame3" << QStringList{"OptLoad2"}
-                                                << "  No" << 3;
-    QTest::newRow("any other text adds to the list")
-        << "String Value3" << "yes" << "Frame3" << QStringList{"OptLoad2"} << "yes" << 3;
-    QTest::newRow("Red playlist is selected at creation")
-        << "PColor" << "  Red" << "Frame1" << QStringList{"PColorR"} << "  Red" << 3;
-    QTest::newRow("Blue playlist") << "PColor" << "  Blue" << "Frame1" << QStringList{"PcolorB"} << "Blue" << 3;
+        << "priority"
+        << "Normal"
+        << "frmPriority" << QStringList{"optHighest"} << "Normal" << 2;
+    QTest::newRow("Yes selects a new list") << "String Value3"
+                                            << "  Yes"
+                                            << "Frame3" << QStringList{"OptLoad"} << "Yes" << 3;
+    QTest::newRow("No is selected at creation") << "String Value3"
+                                                << "  No"
+                                                << "Frame3" << QStringList{"OptLoad2"} << "  No" << 3;
+    QTest::newRow("any other text adds to the list") << "String Value3"
+                                                     << "yes"
+                                                     << "Frame3" << QStringList{"OptLoad2"} << "yes" << 3;
+    QTest::newRow("Red playlist is selected at creation") << "PColor"
+                                                          << "  Red"
+                                                          << "Frame1" << QStringList{"PColorR"} << "  Red" << 3;
+    QTest::newRow("Blue playlist") << "PColor"
+                                   << "  Blue"
+                                   << "Frame1" << QStringList{"PcolorB"} << "Blue" << 3;
     QTest::newRow("Blue shuffled playlist is selected at creation")
-        << "SPColor" << "  Blue" << "Frame2" << QStringList{"SPcolorB"} << "  Blue" << 3;
-    QTest::newRow("Purple font is selected at creation")
-        << "FColor" << "  Purple" << "Frame5" << QStringList{"FColorP"} << "  Purple" << 3;
-    QTest::newRow("White level display") << "VUcolor" << "  White" << "Frame6" << QStringList{"optVUw"} << "White"
-                                         << 3;
-    QTest::newRow("unknown level colour selects none")
-        << "VUcolor" << "green" << "Frame6" << QStringList{} << "green" << 3;
+        << "SPColor"
+        << "  Blue"
+        << "Frame2" << QStringList{"SPcolorB"} << "  Blue" << 3;
+    QTest::newRow("Purple font is selected at creation") << "FColor"
+                                                         << "  Purple"
+                                                         << "Frame5" << QStringList{"FColorP"} << "  Purple" << 3;
+    QTest::newRow("White level display") << "VUcolor"
+                                         << "  White"
+                                         << "Frame6" << QStringList{"optVUw"} << "White" << 3;
+    QTest::newRow("unknown level colour selects none") << "VUcolor"
+                                                       << "green"
+                                                       << "Frame6" << QStringList{} << "green" << 3;
 }
 
 void TestPreferences::loadSelectsStoredChoices()
@@ -407,19 +424,30 @@ void TestPreferences::clickWritesAndApplies_data()
     QTest::addColumn<int>("priority");
     QTest::addColumn<QColor>("colour");
 
-    QTest::newRow("Idle") << "optIdle" << Effect::Priority << "priority" << "idle" << 0 << QColor();
-    QTest::newRow("Below Normal") << "optBelowNormal" << Effect::Priority << "priority" << "below" << 2 << QColor();
-    QTest::newRow("Time Critical") << "optTimeCritical" << Effect::Priority << "priority" << "time" << 6 << QColor();
-    QTest::newRow("White level") << "optVUw" << Effect::Level << "VUcolor" << "White" << 0 << White;
-    QTest::newRow("Yellow level") << "optVUy" << Effect::Level << "VUcolor" << "Yellow" << 0 << Yellow;
-    QTest::newRow("Red playlist, already selected") << "PColorR" << Effect::Playlist << "PColor" << "Red" << 0 << Red;
-    QTest::newRow("Purple playlist") << "PcolorP" << Effect::Playlist << "PColor" << "Purple" << 0 << Purple;
-    QTest::newRow("Green shuffled") << "SPcolorG" << Effect::Shuffled << "SPColor" << "Green" << 0 << Green;
-    QTest::newRow("Blue font") << "FColorB" << Effect::Font << "FColor" << "Blue" << 0 << Blue;
-    QTest::newRow("Yellow font") << "FColorY" << Effect::Font << "FColor" << "Yellow" << 0 << Yellow;
-    QTest::newRow("new list") << "OptLoad" << Effect::LoadDirectory << "String Value3" << "Yes" << 0 << QColor();
-    QTest::newRow("add to the list, already selected")
-        << "OptLoad2" << Effect::LoadDirectory << "String Value3" << "No" << 0 << QColor();
+    QTest::newRow("Idle") << "optIdle" << Effect::Priority << "priority"
+                          << "idle" << 0 << QColor();
+    QTest::newRow("Below Normal") << "optBelowNormal" << Effect::Priority << "priority"
+                                  << "below" << 2 << QColor();
+    QTest::newRow("Time Critical") << "optTimeCritical" << Effect::Priority << "priority"
+                                   << "time" << 6 << QColor();
+    QTest::newRow("White level") << "optVUw" << Effect::Level << "VUcolor"
+                                 << "White" << 0 << White;
+    QTest::newRow("Yellow level") << "optVUy" << Effect::Level << "VUcolor"
+                                  << "Yellow" << 0 << Yellow;
+    QTest::newRow("Red playlist, already selected") << "PColorR" << Effect::Playlist << "PColor"
+                                                    << "Red" << 0 << Red;
+    QTest::newRow("Purple playlist") << "PcolorP" << Effect::Playlist << "PColor"
+                                     << "Purple" << 0 << Purple;
+    QTest::newRow("Green shuffled") << "SPcolorG" << Effect::Shuffled << "SPColor"
+                                    << "Green" << 0 << Green;
+    QTest::newRow("Blue font") << "FColorB" << Effect::Font << "FColor"
+                               << "Blue" << 0 << Blue;
+    QTest::newRow("Yellow font") << "FColorY" << Effect::Font << "FColor"
+                                 << "Yellow" << 0 << Yellow;
+    QTest::newRow("new list") << "OptLoad" << Effect::LoadDirectory << "String Value3"
+                              << "Yes" << 0 << QColor();
+    QTest::newRow("add to the list, already selected") << "OptLoad2" << Effect::LoadDirectory << "String Value3"
+                                                       << "No" << 0 << QColor();
 }
 
 void TestPreferences::clickWritesAndApplies()
@@ -443,8 +471,8 @@ void TestPreferences::clickWritesAndApplies()
     QCOMPARE(checkedIn(qobject_cast<QGroupBox *>(button->parentWidget())), QStringList{option});
     QCOMPARE(h.stored(value), text);
     const QHash<QString, QLineEdit *> fields{{"priority", p.txtpriority}, {"VUcolor", p.txtVUcolor},
-                                              {"PColor", p.txtpcolor},     {"SPColor", p.txtspcolor},
-                                              {"FColor", p.txtFColor},     {"String Value3", p.txtpref}};
+                                             {"PColor", p.txtpcolor},     {"SPColor", p.txtspcolor},
+                                             {"FColor", p.txtFColor},     {"String Value3", p.txtpref}};
     QCOMPARE(fields.value(value)->text(), text);
 
     Player &player = h.player();

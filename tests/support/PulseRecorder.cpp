@@ -28,7 +28,8 @@ bool PulseRecorder::start(int timeoutMs)
         return false;
     }
     if (!waitForFrames(Rate / 20, timeoutMs)) {
-        error_ = QStringLiteral("no sound from the default monitor: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        error_ = QStringLiteral("no sound from the default monitor: ") +
+                 QString::fromLocal8Bit(process_.readAllStandardError());
         stop();
         return false;
     }

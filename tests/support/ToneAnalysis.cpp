@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-namespace tone {
+namespace tone
+{
 
-namespace {
+namespace
+{
 
 qint64 endOf(const std::vector<float> &samples, qint64 last)
 {

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Measurements on recorded or decoded sound, as plain functions over samples in -1..1.
-namespace tone {
+namespace tone
+{
 
 // Largest magnitude.
 double peak(const std::vector<float> &samples, qint64 first = 0, qint64 last = -1);
