@@ -92,10 +92,12 @@ Player::Player(Program &program)
 
 Player::~Player() = default;
 
+// Coarse timers may fire up to 5 % early; the pause between songs and the ramps keep their stated lengths.
 void Player::setTimer(QTimer &timer, const QString &name, int interval)
 {
     timer.setObjectName(name);
     timer.setInterval(interval);
+    timer.setTimerType(Qt::PreciseTimer);
 }
 
 SkinImage *Player::image(const QString &name, int left, int top, int width, int height, const QString &tip)

@@ -1,8 +1,9 @@
 // The playback engine against a real sound server: what it plays is recorded from the default sink's monitor
-// and measured.
+// and measured. The server is a private one of this test's own, so that no other test's sound mixes in.
 
 #include "components/MSound.h"
 #include "support/Fixtures.h"
+#include "support/PrivateSoundServer.h"
 #include "support/PulseRecorder.h"
 #include "support/ToneAnalysis.h"
 
@@ -60,12 +61,14 @@ private:
     // Waits for the first sound recorded from frame on and returns its frame, or -1.
     qint64 waitForOnset(qint64 from, int timeoutMs);
 
+    PrivateSoundServer server_;
     PulseRecorder recorder_;
 };
 
 void TestMSound::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(fixtures::path("short_a_440.mp3")), "the audio fixtures are missing");
+    QVERIFY2(server_.start(), qPrintable(server_.errorString()));
     // One recording for the whole run: every test marks the frames it looks at.
     QVERIFY2(recorder_.start(), qPrintable(recorder_.errorString()));
 }
@@ -73,6 +76,7 @@ void TestMSound::initTestCase()
 void TestMSound::cleanupTestCase()
 {
     recorder_.stop();
+    server_.stop();
 }
 
 qint64 TestMSound::waitForOnset(qint64 from, int timeoutMs)
