@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "playback/About.h"
 #include "playback/Player.h"
-#include "support/ProgramDoubles.h"
+#include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,30 +22,8 @@
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
-struct AppHarness {
-    QTemporaryDir dir;
-    RecordingMessages *messages = nullptr;
-    ScriptedChooser *chooser = nullptr;
-    int ends = 0;
-    std::unique_ptr<Program> program;
-
-    explicit AppHarness(std::optional<bool> systemTray = true)
-    {
-        Program::Services services;
-        auto recorded = std::make_unique<RecordingMessages>();
-        auto scripted = std::make_unique<ScriptedChooser>();
-        messages = recorded.get();
-        chooser = scripted.get();
-        services.messages = std::move(recorded);
-        services.chooser = std::move(scripted);
-        services.random = std::make_unique<ScriptedRandom>();
-        services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
-        services.end = [this] { ++ends; };
-        services.systemTray = systemTray;
-        program = std::make_unique<Program>(std::move(services));
-    }
-
-    Player &player() { return program->player(); }
+struct AppHarness : TestProgram {
+    explicit AppHarness(std::optional<bool> systemTray = true) : TestProgram({0.5f}, systemTray) {}
 
     void store(const QString &name, const QString &text) { program->settings().WriteSettingText(Root, name, text); }
     QString stored(const QString &name) { return program->settings().ReadSettingText(Root, name); }

@@ -1,4 +1,4 @@
-#include "ScriptedRandom.h"
+#include "support/ProgramDoubles.h"
 #include "playback/LevelTrace.h"
 
 #include <QTest>
@@ -203,11 +203,11 @@ void TestLevelTrace::randomDrawsOncePerPointInOrder()
     ScriptedRandom random(draws);
     TraceState state;
     RandomTraceTick(state, 100.0f, random);
-    QCOMPARE(random.count(), std::size_t(30));
+    QCOMPARE(random.draws, 30);
     for (int k = 0; k < 30; ++k)
         QCOMPARE(state.PointHeight[k], float((101 * k) / 32));
     RandomTraceTick(state, 0.0f, random);
-    QCOMPARE(random.count(), std::size_t(60));
+    QCOMPARE(random.draws, 60);
 }
 
 void TestLevelTrace::randomPhaseCycles()

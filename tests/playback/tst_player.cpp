@@ -8,7 +8,7 @@
 #include "playlist/PlaylistModel.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
-#include "support/ProgramDoubles.h"
+#include "support/TestProgram.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,44 +21,13 @@ namespace {
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
-// A fresh program with a private settings file, scripted dialogs and recorded messages, its Player shown.
-struct Harness
+// A fresh program with its Player shown.
+struct Harness : TestProgram
 {
-    QTemporaryDir dir;
-    RecordingMessages *messages = nullptr;
-    ScriptedChooser *chooser = nullptr;
-    std::unique_ptr<Program> program;
-
-    explicit Harness(QList<float> draws = {0.5f})
+    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
-        Program::Services services;
-        auto recorded = std::make_unique<RecordingMessages>();
-        auto scripted = std::make_unique<ScriptedChooser>();
-        messages = recorded.get();
-        chooser = scripted.get();
-        services.messages = std::move(recorded);
-        services.chooser = std::move(scripted);
-        services.random = std::make_unique<ScriptedRandom>(draws);
-        services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
-        program = std::make_unique<Program>(std::move(services));
         player().show();
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
-    }
-
-    Player &player() { return program->player(); }
-    PlaylistModel &model() { return program->playlist(); }
-
-    QString writePlaylist(const QStringList &lines, const QString &name = QStringLiteral("list.m3u"),
-                          const QByteArray &ending = "\r\n")
-    {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        for (const QString &line : lines) {
-            file.write(line.toUtf8() + ending);
-        }
-        return file.fileName();
     }
 
     // Loads a playlist through the Load Playlist button, answering its dialog with `path`.

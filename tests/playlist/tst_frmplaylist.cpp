@@ -15,7 +15,7 @@
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "support/Fixtures.h"
-#include "support/ProgramDoubles.h"
+#include "support/TestProgram.h"
 #include "support/PulseRecorder.h"
 #include "support/ToneAnalysis.h"
 
@@ -41,24 +41,9 @@ const char *const ToneC = "tone440_mono_32000_cbr128.mp3";
 
 // A fresh program with a private settings file, scripted dialogs, draws and recorded messages; the main window
 // shown with the playlist window docked under it.
-struct Harness {
-    QTemporaryDir dir;
-    RecordingMessages *messages = nullptr;
-    ScriptedChooser *chooser = nullptr;
-    std::unique_ptr<Program> program;
-
-    explicit Harness(QList<float> draws = {0.5f})
+struct Harness : TestProgram {
+    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
-        Program::Services services;
-        auto recorded = std::make_unique<RecordingMessages>();
-        auto scripted = std::make_unique<ScriptedChooser>();
-        messages = recorded.get();
-        chooser = scripted.get();
-        services.messages = std::move(recorded);
-        services.chooser = std::move(scripted);
-        services.random = std::make_unique<ScriptedRandom>(draws);
-        services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
-        program = std::make_unique<Program>(std::move(services));
         player().move(300, 200);
         player().show();
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
@@ -67,21 +52,7 @@ struct Harness {
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
     }
 
-    Player &player() { return program->player(); }
     frmPlaylist &window() { return program->playlistWindow(); }
-    PlaylistModel &model() { return program->playlist(); }
-
-    QString writePlaylist(const QStringList &lines, const QString &name = QStringLiteral("list.m3u"))
-    {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly)) {
-            return {};
-        }
-        for (const QString &line : lines) {
-            file.write(line.toUtf8() + "\r\n");
-        }
-        return file.fileName();
-    }
 
     // Load Playlist through the playlist window's own button, answering its dialog with `path`.
     void load(const std::optional<QString> &path)

@@ -3,6 +3,8 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
 
+#include "support/ProgramDoubles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,12 +13,6 @@
 namespace
 {
 
-class RecordingMessages : public MessageSeam
-{
-public:
-    void showOk(const QString &text) override { shown << text; }
-    QStringList shown;
-};
 
 // A model in the state a running player could be in, so that a read shows what it changes and what it keeps.
 void FillPlaying(PlaylistModel &model)
@@ -336,7 +332,7 @@ void TestPlaylistFile::writeRoundTrip()
     const QString path = dir_->filePath(QStringLiteral("saved.m3u"));
     RecordingMessages messages;
     QVERIFY(WritePL(path, paths, messages));
-    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(messages.texts.isEmpty());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -361,7 +357,7 @@ void TestPlaylistFile::writeReplacesAnOldFile()
     QVERIFY(WritePL(path, {}, messages));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.size(), 0);
-    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(messages.texts.isEmpty());
 }
 
 void TestPlaylistFile::writeFailureTellsTheUser()
@@ -371,7 +367,7 @@ void TestPlaylistFile::writeFailureTellsTheUser()
     const QString path = blocker + QStringLiteral("/list.m3u");
     RecordingMessages messages;
     QVERIFY(!WritePL(path, {QStringLiteral("/m/a.mp3")}, messages));
-    QCOMPARE(messages.shown, QStringList({QStringLiteral("Unable to write Playlist!")}));
+    QCOMPARE(messages.texts, QStringList({QStringLiteral("Unable to write Playlist!")}));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("x"));

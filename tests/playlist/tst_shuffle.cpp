@@ -1,4 +1,4 @@
-#include "ScriptedRandom.h"
+#include "support/ProgramDoubles.h"
 #include "playlist/Shuffle.h"
 
 #include <QSignalSpy>

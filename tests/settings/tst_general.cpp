@@ -3,7 +3,7 @@
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
 
-#include "RecordingMessages.h"
+#include "support/ProgramDoubles.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "settings/General.h"
 #include "settings/HiveFile.h"
 
-#include "RecordingMessages.h"
+#include "support/ProgramDoubles.h"
 
 #include <QDir>
 #include <QFile>

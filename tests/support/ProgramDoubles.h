@@ -30,20 +30,33 @@ public:
     QList<FileRequest> requests;
 };
 
-// A random source that hands out chosen values, then repeats the last one.
+// Hands out chosen values in turn, starting over after the last, and logs every call: "s" for a reseed from
+// the clock, "r" for a draw.
 class ScriptedRandom : public RandomSource
 {
 public:
     explicit ScriptedRandom(QList<float> values = {0.5f}) : values_(std::move(values)) {}
-    void reseedFromClock() override {}
+
+    void reseedFromClock() override { log += QLatin1Char('s'); }
     float next() override
     {
-        const float value = values_.at(qMin(position_, values_.size() - 1));
-        ++position_;
+        log += QLatin1Char('r');
+        ++draws;
+        const float value = values_.at(position_);
+        position_ = (position_ + 1) % values_.size();
         return value;
     }
+
+    QString log;
+    int draws = 0;
 
 private:
     QList<float> values_;
     qsizetype position_ = 0;
 };
+
+// The draw that gives position k of n.
+inline float DrawFor(int k, int n)
+{
+    return (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
+}
