@@ -27,9 +27,9 @@ void EngineThread::call(const std::function<void()> &work)
     if (quit_ || !isRunning())
         return;
     work_ = &work;
-    const quint64 ticket = finished_ + 1;
+    const quint64 turn = finished_ + 1;
     wake_.notify_one();
-    done_.wait(lock, [&] { return finished_ >= ticket || quit_; });
+    done_.wait(lock, [&] { return finished_ >= turn || quit_; });
 }
 
 void EngineThread::finish()

@@ -151,33 +151,33 @@ void PlaybackWorker::startRun(qint64 frame)
     drainDeadlineMs_ = -1;
     meter_.clear();
     clock_.restart(runStart_, decoder_->rate());
-    if (!ensureOutput())
-        return;
+    ensureOutput();
     if (!output_->start()) {
         // The sound server would not take the stream: the song plays on silently rather than not at all.
         silentOnly_ = true;
-        dropOutput();
-        if (!ensureOutput() || !output_->start())
-            return;
+        ensureOutput();
+        output_->start();
     }
     fill();
     report();
 }
 
-bool PlaybackWorker::ensureOutput()
+// An output for the song's format: the one there is when it fits (and sound is still wanted), a new one when the
+// format changed between songs.
+void PlaybackWorker::ensureOutput()
 {
     QAudioFormat format;
     format.setSampleRate(decoder_->rate());
     format.setChannelCount(decoder_->channels());
     format.setSampleFormat(QAudioFormat::Int16);
-    if (output_ && output_->format() == format)
-        return true;
+    const bool silent = output_ && dynamic_cast<SilentSink *>(output_.get());
+    if (output_ && output_->format() == format && (silent || !silentOnly_))
+        return;
     dropOutput();
     if (!silentOnly_)
         output_ = SinkOutput::create(format);
     if (!output_)
         output_ = std::make_unique<SilentSink>(format);
-    return true;
 }
 
 void PlaybackWorker::dropOutput()
@@ -201,10 +201,7 @@ void PlaybackWorker::fill()
             const qint64 want = qMin(room, ChunkFrames);
             qint64 got = songDone_ ? 0 : feed_.decode(scratch_.data(), want);
             if (got <= 0) {
-                if (!songDone_) {
-                    songDone_ = true;
-                    drainClock_.start();
-                }
+                songDone_ = true;
                 std::fill_n(scratch_.begin(), want * channels, qint16(0));
                 got = want;
                 song = false;

@@ -52,7 +52,7 @@ private:
     enum class State { Stopped, Playing, Paused };
 
     void startRun(qint64 frame);
-    bool ensureOutput();
+    void ensureOutput();
     void dropOutput();
     void fill();
     qint64 heardFrame();
