@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     if (!file.open(QIODevice::WriteOnly)) {
         return 1;
     }
-    file.write(QFile::decodeName(argv[1]).toUtf8() + "\r\n");
+    file.write(QFileInfo(QFile::decodeName(argv[1])).absoluteFilePath().toUtf8() + "\r\n");
     file.close();
 
     Program::Services services;
@@ -70,6 +71,10 @@ int main(int argc, char *argv[])
         cpuAtStart = cpuSeconds();
         wall.start();
         player.LoadPlaylist();
+        if (!player.Timer5.isActive()) {
+            QTextStream(stderr) << "the file did not start playing\n";
+            app.exit(1);
+        }
     });
     return app.exec();
 }
