@@ -1,6 +1,5 @@
 #include "components/Volume.h"
 
-#include <cmath>
 
 double gainForVolume(int volume)
 {
@@ -14,8 +13,11 @@ void applyGain(qint16 *samples, qint64 frames, int channels, double fromLeft, do
         return;
     if (fromLeft == 1.0 && toLeft == 1.0 && fromRight == 1.0 && toRight == 1.0)
         return;
+    // Rounds half away from zero, as lround does, without a library call for every sample.
     const auto scaled = [](qint16 sample, double gain) {
-        return qint16(qBound(-32768L, std::lround(sample * gain), 32767L));
+        const double value = sample * gain;
+        const long rounded = static_cast<long>(value + (value >= 0 ? 0.5 : -0.5));
+        return qint16(qBound(-32768L, rounded, 32767L));
     };
     const double steps = double(frames);
     for (qint64 i = 0; i < frames; ++i) {
