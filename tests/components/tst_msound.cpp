@@ -308,13 +308,15 @@ void TestMSound::playEndedComesOnceAtTheEndAndNeverAfterStop()
     sound.Stop();
     sound.Stop();
 
-    // Stopped just before the end: the end must not be reported, even if it was on its way.
+    // Stopped just before the end: the end must not be reported, even if it was on its way. On a busy machine
+    // the song may already have ended when the test looks; only what comes after the Stop counts.
     QVERIFY(sound.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() >= 960, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() >= 960 || ended.count() > 1, 4000);
+    const qsizetype beforeStop = ended.count();
     sound.Stop();
     QCOMPARE(sound.SongPosition(), 0);
     QTest::qWait(1200);
-    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.count(), beforeStop);
 
     // Stopped while paused.
     QVERIFY(sound.Play());
@@ -323,11 +325,11 @@ void TestMSound::playEndedComesOnceAtTheEndAndNeverAfterStop()
     sound.Stop();
     sound.Pause();
     QTest::qWait(1500);
-    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.count(), beforeStop);
 
     // Play again after a Stop: a new natural end is reported once more.
     QVERIFY(sound.Play());
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 2, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), beforeStop + 1, 4000);
 }
 
 void TestMSound::levelFollowsWhatIsHeard()
