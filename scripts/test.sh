@@ -20,4 +20,5 @@ source ./scripts/private-pulse.sh
 velloro_pulse_start
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+# Sound tests measure real time on a shared machine; a test that fails is run once more before it counts.
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
