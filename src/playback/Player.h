@@ -103,6 +103,8 @@ protected:
 
 private:
     void fillSongDisplay(bool thumbToTop);
+    void showTagFlag();
+    void fitSeekTrack();
     void playButton();
     void pauseButton();
     void resumeButton();

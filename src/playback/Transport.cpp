@@ -76,9 +76,7 @@ bool Player::startSong(Start routine)
         return false;
     }
     Timer5.start();
-    const bool tagged = MSound1.HasTag();
-    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
-    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+    showTagFlag();
 
     program_.CurrentFileName = FileNameOf(program_.CurrentFile);
     program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, shuffled ? 26 : 25, 15);
@@ -88,8 +86,22 @@ bool Player::startSong(Start routine)
     imgpause->setShown(true);
     imgPauseP->setShown(false);
     setPlayingImages();
-    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
+    fitSeekTrack();
     return true;
+}
+
+// The tag flag of the song that has just opened.
+void Player::showTagFlag()
+{
+    const bool tagged = MSound1.HasTag();
+    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
+    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+// The seek track is as wide as the song is long.
+void Player::fitSeekTrack()
+{
+    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
 }
 
 // The per-song fields that every start fills: rates, the thumb back at the left, and the volume.
@@ -144,9 +156,7 @@ void Player::playButton()
     }
     Timer5.start();
     program_.LastFile = program_.CurrentFile;
-    const bool tagged = MSound1.HasTag();
-    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
-    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+    showTagFlag();
 
     program_.CurrentFileName = FileNameOf(program_.CurrentFile);
     program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, 25, 12);
@@ -155,7 +165,7 @@ void Player::playButton()
     imgplay->setShown(false);
     imgpause->setShown(true);
     setPlayingImages();
-    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
+    fitSeekTrack();
 }
 
 void Player::pauseButton()
