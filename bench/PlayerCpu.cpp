@@ -2,6 +2,7 @@
 // refresh, the real sound server) and prints the process's CPU time while it played, as
 // "<cpu seconds> <wall seconds>".
 
+#include "app/DisplayConnection.h"
 #include "app/Program.h"
 #include "playback/Player.h"
 
@@ -38,6 +39,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    ChooseDisplayConnection();
     QApplication app(argc, argv);
     if (argc < 2) {
         QTextStream(stderr) << "usage: bench_player_cpu FILE.mp3\n";

@@ -1,3 +1,4 @@
+#include "app/DisplayConnection.h"
 #include "app/Program.h"
 #include "app/Startup.h"
 
@@ -6,11 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    // Docking and snapping the windows need absolute window positions, which Wayland does not give: run
-    // through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
+    ChooseDisplayConnection();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));

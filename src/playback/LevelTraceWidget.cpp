@@ -28,8 +28,9 @@ void LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
             changed = true;
         }
     }
+    // Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
     if (changed)
-        update();
+        repaint();
 }
 
 void LevelTraceWidget::apply(const TracePoints &points)

@@ -1,5 +1,6 @@
 #include "playback/Player.h"
 
+#include "app/CachedLabel.h"
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
@@ -111,7 +112,7 @@ SkinImage *Player::image(const QString &name, int left, int top, int width, int 
 QLabel *Player::label(QWidget *parent, const QString &name, const QString &text, int left, int top,
                       const QFont &font)
 {
-    auto *element = new QLabel(text, parent);
+    auto *element = new CachedLabel(text, parent);
     element->setObjectName(name);
     element->setFont(font);
     element->setAttribute(Qt::WA_TranslucentBackground);

@@ -16,13 +16,17 @@ void Player::FlattenTrace()
     Lines->flatten();
 }
 
-// The readout changes far less often than the trace ticks; relayout the label only when it does.
+// The readout (0 to 100) may change with every tick while music plays. Laying the label out again is the
+// dearest part of showing it, and its size only follows the number of digits, which share one width.
 void Player::showReading()
 {
     const QString reading = QString::number(program_.OutputLevel);
     if (Label19->text() != reading) {
+        const bool resize = Label19->text().size() != reading.size();
         Label19->setText(reading);
-        Label19->adjustSize();
+        if (resize) {
+            Label19->adjustSize();
+        }
     }
 }
 

@@ -1,0 +1,19 @@
+#include "app/DisplayConnection.h"
+
+#include <QByteArray>
+
+void ChooseDisplayConnection()
+{
+    // Docking and snapping the windows need absolute window positions, which Wayland does not give: run
+    // through XWayland unless the user chose a platform.
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    // The windows are small, and the level display repaints a few thousand pixels every 15 ms. Sent through
+    // shared memory, each repaint waits for an X server round trip before the next one may draw; sent as a
+    // plain image request it costs one write. Measured on a playing Player, the round trips doubled the
+    // program's CPU time. A user's own setting of the variable is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    }
+}
