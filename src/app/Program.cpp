@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/Skin.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
@@ -10,19 +11,13 @@
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
 
-// The skin drawings are compiled into a static library; register them with the resource system.
-static void registerSkins()
-{
-    Q_INIT_RESOURCE(assets);
-}
-
 Program::Program(Services services)
     : messages_(services.messages ? std::move(services.messages) : std::make_unique<MessageSeam>()),
       chooser_(services.chooser ? std::move(services.chooser) : std::make_unique<FileChooser>()),
       random_(services.random ? std::move(services.random) : std::make_unique<RandomSource>()),
       end_(std::move(services.end)), systemTray_(services.systemTray)
 {
-    registerSkins();
+    UseSkinResources();
     settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
                                                 : std::make_unique<General>(*messages_, services.settingsPath);
 }
@@ -110,5 +105,6 @@ void Program::endProgram()
 
 bool Program::systemTrayAvailable() const
 {
-    return systemTray_.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    // Asked of the desktop only when not given: the question waits on the window system.
+    return systemTray_ ? *systemTray_ : QSystemTrayIcon::isSystemTrayAvailable();
 }

@@ -1,37 +1,97 @@
 #include "app/Skin.h"
 
+#include "app/SkinPictureNames.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
-Skin::Skin(const QString &resourcePath) : renderer_(std::make_unique<QSvgRenderer>())
+#include <atomic>
+
+// The skins live in resources of a static library, which must be registered before their first use.
+static void registerSkinResources()
 {
-    // A window whose drawing is not there yet paints its elements plain rather than failing.
-    if (QFile::exists(resourcePath)) {
-        renderer_->load(resourcePath);
+    Q_INIT_RESOURCE(assets);
+    Q_INIT_RESOURCE(skin_pictures);
+}
+
+void UseSkinResources()
+{
+    static const bool registered = (registerSkinResources(), true);
+    Q_UNUSED(registered);
+}
+
+Skin::Skin(const QString &resourcePath) : resourcePath_(resourcePath), fileName_(QFileInfo(resourcePath).fileName())
+{
+    UseSkinResources();
+}
+
+Skin::~Skin() = default;
+
+namespace {
+std::atomic<int> readDrawings{0};
+}
+
+int Skin::drawingsRead()
+{
+    return readDrawings.load();
+}
+
+QPixmap Skin::take(const QString &id, const QSize &pixels) const
+{
+    const QImage built = skinpictures::picture(skinpictures::pictureName(fileName_, id, pixels), pixels);
+    if (!built.isNull()) {
+        return QPixmap::fromImage(built);
     }
+    if (!renderer_) {
+        ++readDrawings;
+        renderer_ = std::make_unique<QSvgRenderer>();
+        // A window whose drawing is not there paints its elements plain rather than failing.
+        if (QFile::exists(resourcePath_)) {
+            renderer_->load(resourcePath_);
+        }
+    }
+    if (!renderer_->elementExists(id)) {
+        return {};
+    }
+    QPixmap pixmap(pixels);
+    pixmap.fill(Qt::transparent);
+    QPainter onto(&pixmap);
+    renderer_->render(&onto, id, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    return pixmap;
 }
 
 void Skin::paint(QPainter &painter, const QString &id, const QRectF &target) const
 {
-    if (!renderer_->elementExists(id)) {
-        return;
-    }
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels = (target.size() * ratio).toSize();
     if (pixels.isEmpty()) {
         return;
     }
-    const QString key = id + QLatin1Char('@') + QString::number(pixels.width()) + QLatin1Char('x') +
-                        QString::number(pixels.height());
-    auto picture = rendered_.constFind(key);
-    if (picture == rendered_.constEnd()) {
-        QPixmap pixmap(pixels);
-        pixmap.fill(Qt::transparent);
-        QPainter onto(&pixmap);
-        renderer_->render(&onto, id, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        onto.end();
+    const QString key = id + skinpictures::sizeSuffix(pixels);
+    auto picture = taken_.constFind(key);
+    if (picture == taken_.constEnd()) {
+        QPixmap pixmap = take(id, pixels);
         pixmap.setDevicePixelRatio(ratio);
-        picture = rendered_.insert(key, pixmap);
+        picture = taken_.insert(key, pixmap);
     }
-    painter.drawPixmap(target.topLeft(), *picture);
+    if (!picture->isNull()) {
+        painter.drawPixmap(target.topLeft(), *picture);
+    }
+}
+
+QIcon ProgramIcon()
+{
+    static const QIcon icon = [] {
+        UseSkinResources();
+        QIcon drawn;
+        for (int size : skinpictures::IconSizes) {
+            const QImage picture = skinpictures::picture(skinpictures::iconName(size), QSize(size, size));
+            if (!picture.isNull()) {
+                drawn.addPixmap(QPixmap::fromImage(picture));
+            }
+        }
+        return drawn.isNull() ? QIcon(QStringLiteral(":/skin/velloro.svg")) : drawn;
+    }();
+    return icon;
 }

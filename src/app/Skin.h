@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 #include <QSvgRenderer>
@@ -13,17 +14,31 @@ class Skin
 {
 public:
     explicit Skin(const QString &resourcePath);
+    ~Skin();
 
-    bool isValid() const { return renderer_->isValid(); }
-    bool hasElement(const QString &id) const { return renderer_->elementExists(id); }
-    QSvgRenderer *renderer() const { return renderer_.get(); }
-
-    // Paints the group `id` into `target` (widget coordinates). Each picture is rendered from the drawing once
-    // per size and kept as a pixmap: windows repaint parts of themselves many times a second (the level trace,
-    // the scrolling title) and must not parse their way through the SVG each time.
+    // Paints the group `id` into `target` (widget coordinates). Each picture is taken once per size and kept as a
+    // pixmap: windows repaint parts of themselves many times a second (the level trace, the scrolling title) and
+    // must not draw their way through the SVG each time. Pictures at the sizes of the usual layout were drawn when
+    // the program was built; only other sizes (other densities, high-resolution screens) read the SVG itself.
     void paint(QPainter &painter, const QString &id, const QRectF &target) const;
 
+    // Whether the SVG drawing has been read, because a picture was wanted at a size the build did not draw.
+    bool drawingRead() const { return renderer_ != nullptr; }
+    // How many skins of this process have read their drawing.
+    static int drawingsRead();
+
 private:
-    std::unique_ptr<QSvgRenderer> renderer_;
-    mutable QHash<QString, QPixmap> rendered_;
+    QPixmap take(const QString &id, const QSize &pixels) const;
+
+    QString resourcePath_;
+    QString fileName_;
+    mutable std::unique_ptr<QSvgRenderer> renderer_;
+    // A null pixmap marks a group the drawing does not have.
+    mutable QHash<QString, QPixmap> taken_;
 };
+
+// The program icon, at every size the build drew it.
+QIcon ProgramIcon();
+
+// Makes the skin drawings and pictures reachable as resources; any number of calls.
+void UseSkinResources();

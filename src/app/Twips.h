@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QRect>
 #include <QWidget>
 
@@ -62,7 +63,11 @@ inline QFont designFont(const QString &family, double pointSize, bool bold = fal
 {
     QFont font;
     if (family == QLatin1String("Times New Roman")) {
-        font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
+        // Only a face that is installed is named first: a missing first family makes every use of the font
+        // search the whole font list for substitutes.
+        static const bool installed = QFontDatabase::hasFamily(family);
+        font.setFamilies(installed ? QStringList{family, QStringLiteral("Liberation Serif")}
+                                   : QStringList{QStringLiteral("Liberation Serif")});
     } else {
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     }

@@ -1,5 +1,6 @@
 #include "app/DisplayConnection.h"
 #include "app/Program.h"
+#include "app/Skin.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    QApplication::setWindowIcon(ProgramIcon());
 
     Program program;
     StartProgram(program);

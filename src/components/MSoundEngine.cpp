@@ -17,8 +17,6 @@ constexpr int NormalPriority = int(PriorityLevel::Normal);
 
 MSoundEngine::MSoundEngine()
 {
-    // The multimedia back end starts here, on the user-interface thread, so that it outlives any engine thread.
-    QMediaDevices::defaultAudioOutput();
     worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_);
     // The worker emits from the engine thread; the end arrives here as an event of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
@@ -44,8 +42,19 @@ std::unique_ptr<EngineThread> MSoundEngine::startThread()
     return thread;
 }
 
+// The multimedia back end starts on the user-interface thread, so that it outlives any engine thread. Its start
+// waits on the sound server, so it comes with the first song rather than with the program.
+void MSoundEngine::startBackend()
+{
+    if (!backendStarted_) {
+        QMediaDevices::defaultAudioOutput();
+        backendStarted_ = true;
+    }
+}
+
 bool MSoundEngine::open(const QString &path)
 {
+    startBackend();
     ++session_;
     QString error;
     std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, error);

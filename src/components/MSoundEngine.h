@@ -53,6 +53,7 @@ signals:
     void playEnded();
 
 private:
+    void startBackend();
     enum class State { Closed, Stopped, Playing, Paused };
 
     void onEngineThread(const std::function<void()> &work);
@@ -69,6 +70,7 @@ private:
 
     State state_ = State::Closed;
     quint64 session_ = 0;
+    bool backendStarted_ = false;
     int rate_ = 0;
     qint64 lengthFrames_ = 0;
     int bitRate_ = 0;

@@ -1,6 +1,7 @@
 #include "playback/About.h"
 
 #include "app/Program.h"
+#include "app/Skin.h"
 #include "app/Twips.h"
 #include "playback/Player.h"
 #include "preferences/Preferences.h"
@@ -19,7 +20,7 @@ About::About(Program &program)
 {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("About "));
-    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    setWindowIcon(ProgramIcon());
     setFixedSize(twips::toPixels(4155), twips::toPixels(2460));
     buildElements();
     buildToolsMenu();

@@ -48,7 +48,7 @@ Player::Player(Program &program)
 {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    setWindowIcon(ProgramIcon());
     resize(twips::toPixels(4050), twips::toPixels(1935));
     MSound1.setObjectName(QStringLiteral("MSound1"));
     HiTime1.setObjectName(QStringLiteral("HiTime1"));

@@ -4,11 +4,14 @@
 
 #include <QHeaderView>
 #include <QStyle>
+#include <QTreeWidgetItemIterator>
 
 namespace
 {
 
 constexpr int PathRole = Qt::UserRole;
+// True for the folders from "/" down to the current one, drawn open.
+constexpr int OpenRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -45,23 +48,40 @@ bool FolderListBox::setPath(const QString &path)
 void FolderListBox::fill()
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     QTreeWidgetItem *parent = nullptr;
     for (const QString &folder : folderlisting::folderChain(path_)) {
         const QString name = folder == QLatin1String("/") ? folder : folder.mid(folder.lastIndexOf(u'/') + 1);
         auto *item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(this, {name});
         item->setData(0, PathRole, folder);
-        item->setIcon(0, open);
+        item->setData(0, OpenRole, true);
         parent = item;
     }
     const QString stem = path_ == QLatin1String("/") ? QString() : path_;
     for (const QString &name : folderlisting::subfolders(path_)) {
         auto *item = new QTreeWidgetItem(parent, {name});
         item->setData(0, PathRole, stem + u'/' + name);
-        item->setIcon(0, closed);
+        item->setData(0, OpenRole, false);
     }
+    if (isVisible())
+        showFolderIcons();
     expandAll();
     setCurrentItem(parent);
     scrollToItem(parent);
+}
+
+void FolderListBox::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    showFolderIcons();
+}
+
+void FolderListBox::showFolderIcons()
+{
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        QTreeWidgetItem *item = *it;
+        if (item->icon(0).isNull())
+            item->setIcon(0, item->data(0, OpenRole).toBool() ? open : closed);
+    }
 }

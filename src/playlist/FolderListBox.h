@@ -24,9 +24,13 @@ signals:
 protected:
     // Every listed folder is open or plainly closed; there is nothing to expand, so no branch marks are drawn.
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fill();
+    // The folder pictures come from the desktop's icon theme, whose first look-up costs more than the rest of
+    // the program's start; the list, hidden at start, takes them when it is first shown.
+    void showFolderIcons();
 
     QString path_;
 };

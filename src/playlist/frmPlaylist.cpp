@@ -49,7 +49,7 @@ frmPlaylist::frmPlaylist(Program &program)
 {
     setObjectName(QStringLiteral("frmPlaylist"));
     setWindowTitle(QStringLiteral("Playlist"));
-    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    setWindowIcon(ProgramIcon());
     buildElements();
 
     PlaylistModel &model = program_.playlist();

@@ -65,7 +65,7 @@ Preferences::Preferences(Program &program)
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
-    setWindowIcon(QIcon(QStringLiteral(":/skin/velloro.svg")));
+    setWindowIcon(ProgramIcon());
     setFixedSize(twips::toPixels(WindowWidth), twips::toPixels(WindowHeight));
     QPalette face = palette();
     face.setColor(QPalette::Window, Chassis);

@@ -180,8 +180,21 @@ void TestDirectoryPanel::panelOpensAboveTheListsAndCancelKeepsClickedSongs()
     // Opening brings the list of mounted volumes up to date and keeps the drive chosen.
     const QString drive = panel.drive();
     QVERIFY(!drive.isEmpty());
+    // The folder pictures are taken from the icon theme only once the list shows.
+    auto folderIcons = [&panel] {
+        QList<bool> icons;
+        for (QTreeWidgetItemIterator it(panel.Dir1); *it; ++it)
+            icons << !(*it)->icon(0).isNull();
+        return icons;
+    };
+    QVERIFY(!folderIcons().isEmpty());
+    QVERIFY(!folderIcons().contains(true));
     h.openPanel();
     QVERIFY(panel.isVisible());
+    QVERIFY(!folderIcons().contains(false));
+    // Listed again while shown, the folders take their pictures at once.
+    QVERIFY(panel.setDirPath(folder));
+    QVERIFY(!folderIcons().contains(false));
     QCOMPARE(panel.drive(), drive);
     QCOMPARE(panel.Drive1->currentText(), drive);
     QVERIFY(h.window().LoadDir->isShown());

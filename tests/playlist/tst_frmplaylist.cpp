@@ -242,10 +242,11 @@ void TestFrmPlaylist::skinHasEveryButtonAtItsPlace()
 {
     QFETCH(QString, name);
     QFETCH(QRectF, place);
-    const Skin skin(QStringLiteral(":/skin/playlist.svg"));
+    UseSkinResources();
+    const QSvgRenderer skin(QStringLiteral(":/skin/playlist.svg"));
     QVERIFY(skin.isValid());
-    QVERIFY(skin.hasElement(name));
-    const QRectF bounds = skin.renderer()->boundsOnElement(name);
+    QVERIFY(skin.elementExists(name));
+    const QRectF bounds = skin.boundsOnElement(name);
     const QRectF off = bounds.adjusted(-place.left(), -place.top(), -place.right(), -place.bottom());
     QVERIFY2(
         qAbs(off.left()) < 1e-3 && qAbs(off.top()) < 1e-3 && qAbs(off.right()) < 1e-3 && qAbs(off.bottom()) < 1e-3,

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QResource>
+#include <QSize>
+#include <QString>
+
+#include <cstring>
+
+// The pictures drawn from the skins when the program is built: one per group of each window's SVG, at the
+// group's own size in pixels, and the program icon at the sizes window systems and trays ask for. Each is kept
+// as raw premultiplied ARGB pixels, named with its size, so that taking one costs a copy and no decoding.
+namespace skinpictures {
+
+inline const QString Prefix = QStringLiteral(":/skin-pictures/");
+
+inline QString sizeSuffix(const QSize &size)
+{
+    return QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height());
+}
+
+// "<svg file name>/<group id>@<width>x<height>"
+inline QString pictureName(const QString &skinFileName, const QString &id, const QSize &size)
+{
+    return skinFileName + QLatin1Char('/') + id + sizeSuffix(size);
+}
+
+inline constexpr int IconSizes[] = {16, 32, 64, 128};
+
+inline QString iconName(int size)
+{
+    return QStringLiteral("icon") + sizeSuffix(QSize(size, size));
+}
+
+// The picture of that name drawn at that size, or a null image where the build drew none.
+inline QImage picture(const QString &name, const QSize &size)
+{
+    const QResource resource(Prefix + name);
+    if (!resource.isValid() || size.isEmpty()) {
+        return {};
+    }
+    const QByteArray pixels = resource.uncompressedData();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || pixels.size() != image.sizeInBytes()) {
+        return {};
+    }
+    std::memcpy(image.bits(), pixels.constData(), static_cast<std::size_t>(pixels.size()));
+    return image;
+}
+
+} // namespace skinpictures
