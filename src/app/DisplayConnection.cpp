@@ -16,4 +16,9 @@ void ChooseDisplayConnection()
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
         qputenv("QT_XCB_NO_MITSHM", "1");
     }
+    // Every window is drawn in software. The OpenGL integration would still be loaded at start, and would have
+    // the X server load its GL driver, for nothing.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) {
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 }
