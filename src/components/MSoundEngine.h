@@ -53,9 +53,9 @@ signals:
     void playEnded();
 
 private:
-    void startBackend();
     enum class State { Closed, Stopped, Playing, Paused };
 
+    void startBackend();
     void onEngineThread(const std::function<void()> &work);
     std::unique_ptr<EngineThread> startThread();
     void respawnThread();
