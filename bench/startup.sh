@@ -36,7 +36,9 @@ source ./scripts/private-pulse.sh
 velloro_pulse_start
 
 work=$(mktemp -d)
-Xvfb :94 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# A desktop's X server runs on between program starts; without -noreset Xvfb resets (and recompiles its keymap)
+# each time the last client leaves, which would overlap the next start being measured.
+Xvfb :94 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; velloro_pulse_stop; rm -rf "$work"' EXIT
 export DISPLAY=:94
