@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/TextColour.h"
 #include "app/Twips.h"
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTraceWidget.h"
@@ -30,14 +31,6 @@ QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int
     panel->setPalette(black);
     twips::place(panel, left, top, width, height);
     return panel;
-}
-
-void setTextColor(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -117,7 +110,7 @@ QLabel *Player::label(QWidget *parent, const QString &name, const QString &text,
     element->setFont(font);
     element->setAttribute(Qt::WA_TranslucentBackground);
     twips::move(element, left, top);
-    setTextColor(element, Red);
+    setTextColour(element, Red);
     element->adjustSize();
     return element;
 }
@@ -163,7 +156,7 @@ void Player::buildElements()
     Label16 = label(this, QStringLiteral("Label16"), QStringLiteral("Tags"), 2880, 780, smallBold);
     Label17 = label(this, QStringLiteral("Label17"), QStringLiteral("Vol"), 2880, 990, smallBold);
     for (QLabel *caption : {Label9, Label11, Label16, Label17}) {
-        setTextColor(caption, Grey);
+        setTextColour(caption, Grey);
     }
     Label16->setToolTip(QStringLiteral("Click to display tag info"));
     Label12 = label(this, QStringLiteral("Label12"), QStringLiteral(" "), 2160, 780, smallBold);
@@ -185,7 +178,7 @@ void Player::buildElements()
     Lines->setGeometry(Picture4->rect());
     lbltme = label(Picture4, QStringLiteral("lbltme"), QStringLiteral("0"), 0, 0,
                    twips::designFont(QStringLiteral("Small Fonts"), 6));
-    setTextColor(lbltme, QColor(0x80, 0x80, 0x80));
+    setTextColour(lbltme, QColor(0x80, 0x80, 0x80));
     lbltme->setMinimumWidth(twips::toPixels(300));
 
     Picture10 = blackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);

@@ -2,28 +2,14 @@
 
 #include "app/Program.h"
 #include "app/SkinImage.h"
+#include "app/TextColour.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 
-#include <QPalette>
-
 namespace preference
 {
-
-namespace
-{
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-} // namespace
 
 void setEnginePriority(Program &program, int priority)
 {

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/TextColour.h"
 #include "app/Twips.h"
 #include "playback/About.h"
 #include "preferences/ColourTable.h"
@@ -29,16 +30,6 @@ const QColor Chassis(0x33, 0x37, 0x3E);
 const QColor Glass(0x0A, 0x0C, 0x0F);
 const QColor Caption(0xC0, 0xC0, 0xC0);
 const QColor Ember(0xFF, 0x6A, 0x2B);
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    // The option's dot is drawn in the text colour, so a colour option shows its colour twice.
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
 
 // A frame of options. The skin's background draws the frame's panel; the frame draws only its caption, in its
 // own colour.
