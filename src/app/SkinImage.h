@@ -18,6 +18,17 @@ class SkinImage : public QWidget
 public:
     SkinImage(const Skin &skin, const QString &name, QWidget *parent);
 
+    // Makes the image a pressed-image button: the press hides the picture, so the lit button of the window's
+    // background shows; the release shows it again and runs `action` (in `context`, the window it acts for).
+    template <typename Action> void actOnRelease(QObject *context, Action action)
+    {
+        connect(this, &SkinImage::mouseDown, context, [this] { setShown(false); });
+        connect(this, &SkinImage::mouseUp, context, [this, action] {
+            setShown(true);
+            action();
+        });
+    }
+
     bool isShown() const { return shown_; }
     void setShown(bool shown);
 

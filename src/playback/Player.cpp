@@ -228,14 +228,8 @@ void Player::buildElements()
     connect(imgstop, &SkinImage::mouseDown, this, &Player::stopDown);
     connect(imgstop, &SkinImage::mouseUp, this, &Player::stopUp);
 
-    // Pressed-image buttons: the press hides the picture, the release shows it again and acts.
-    auto pressed = [this](SkinImage *button, auto action) {
-        connect(button, &SkinImage::mouseDown, this, [button] { button->setShown(false); });
-        connect(button, &SkinImage::mouseUp, this, [button, action] {
-            button->setShown(true);
-            action();
-        });
-    };
+    // Pressed-image buttons.
+    auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
     pressed(imgSeek1, [this] { nextUp(); });
     pressed(imgseek2, [this] { previousUp(); });
     pressed(imgLoad, [this] { LoadPlaylist(); });

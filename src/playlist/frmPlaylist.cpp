@@ -98,15 +98,8 @@ void frmPlaylist::buildElements()
 
     Frame1 = new DirectoryPanel(program_, this);
 
-    // Pressed-image buttons: the press hides the picture, so the lit button of the background shows; the
-    // release shows it again and acts.
-    auto pressed = [this](SkinImage *button, auto action) {
-        connect(button, &SkinImage::mouseDown, this, [button] { button->setShown(false); });
-        connect(button, &SkinImage::mouseUp, this, [button, action] {
-            button->setShown(true);
-            action();
-        });
-    };
+    // Pressed-image buttons.
+    auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
     pressed(imgSave, [this] { SavePlaylist(); });
     pressed(imgClear, [this] { clearPlaylist(); });
     pressed(imgLoad, [this] { loadPlaylist(); });
