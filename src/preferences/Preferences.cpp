@@ -94,17 +94,18 @@ QRadioButton *Preferences::option(QGroupBox *frame, const QString &name, const Q
     return button;
 }
 
-void Preferences::colourOptions(Colours colours, QGroupBox *frame, const QStringList &names,
-                                const QStringList &captions, int left, int firstTop,
-                                std::array<QRadioButton *, 6> &made)
+void Preferences::colourOptions(Colours colours, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+                                std::initializer_list<std::pair<QString, QRadioButton **>> options)
 {
-    for (qsizetype i = 0; i < names.size(); ++i) {
+    int i = 0;
+    for (const auto &[name, member] : options) {
         const QString caption = captions.at(i);
-        QRadioButton *button = option(frame, names.at(i), caption, left, firstTop + int(i) * 360,
+        QRadioButton *button = option(frame, name, caption, left, firstTop + i * 360,
                                       [this, colours, caption] { colourChosen(colours, caption); });
         setTextColour(button, colours::colourOf(caption));
         group(colours).options.insert(caption, button);
-        made[std::size_t(i)] = button;
+        *member = button;
+        ++i;
     }
 }
 
@@ -179,51 +180,29 @@ void Preferences::buildElements()
     group(Colours::Font) = {txtFColor, QStringLiteral("FColor"), {}, &preference::setPlayerFontColour};
 
     const QStringList fiveColours = colours::textTexts();
-    std::array<QRadioButton *, 6> made{};
     Frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Player's Font Color"), 1920, 1560, 1575, 2475);
-    colourOptions(Colours::Font, Frame5,
-                  {QStringLiteral("FColorR"), QStringLiteral("FColorB"), QStringLiteral("FColorP"),
-                   QStringLiteral("FColorG"), QStringLiteral("FColorY")},
-                  fiveColours, 240, 240, made);
-    FColorR = made[0];
-    FColorB = made[1];
-    FColorP = made[2];
-    FColorG = made[3];
-    FColorY = made[4];
+    colourOptions(Colours::Font, Frame5, fiveColours, 240, 240,
+                  {{QStringLiteral("FColorR"), &FColorR}, {QStringLiteral("FColorB"), &FColorB},
+                   {QStringLiteral("FColorP"), &FColorP}, {QStringLiteral("FColorG"), &FColorG},
+                   {QStringLiteral("FColorY"), &FColorY}});
 
     Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Ollosiscope Color"), 3600, 1560, 1575, 2415);
-    colourOptions(Colours::Level, Frame6,
-                  {QStringLiteral("optVUr"), QStringLiteral("optVUb"), QStringLiteral("optVUp"),
-                   QStringLiteral("optVUg"), QStringLiteral("optVUy"), QStringLiteral("optVUw")},
-                  fiveColours + QStringList{QStringLiteral("White")}, 240, 240, made);
-    optVUr = made[0];
-    optVUb = made[1];
-    optVUp = made[2];
-    optVUg = made[3];
-    optVUy = made[4];
-    optVUw = made[5];
+    colourOptions(Colours::Level, Frame6, fiveColours + QStringList{QStringLiteral("White")}, 240, 240,
+                  {{QStringLiteral("optVUr"), &optVUr}, {QStringLiteral("optVUb"), &optVUb},
+                   {QStringLiteral("optVUp"), &optVUp}, {QStringLiteral("optVUg"), &optVUg},
+                   {QStringLiteral("optVUy"), &optVUy}, {QStringLiteral("optVUw"), &optVUw}});
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Playlist Color"), 120, 4080, 2415, 1995);
-    colourOptions(Colours::Playlist, Frame1,
-                  {QStringLiteral("PColorR"), QStringLiteral("PcolorB"), QStringLiteral("PcolorP"),
-                   QStringLiteral("PcolorG"), QStringLiteral("PcolorY")},
-                  fiveColours, 240, 240, made);
-    PColorR = made[0];
-    PcolorB = made[1];
-    PcolorP = made[2];
-    PcolorG = made[3];
-    PcolorY = made[4];
+    colourOptions(Colours::Playlist, Frame1, fiveColours, 240, 240,
+                  {{QStringLiteral("PColorR"), &PColorR}, {QStringLiteral("PcolorB"), &PcolorB},
+                   {QStringLiteral("PcolorP"), &PcolorP}, {QStringLiteral("PcolorG"), &PcolorG},
+                   {QStringLiteral("PcolorY"), &PcolorY}});
 
     Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Shuffled Playlist Color"), 2640, 4080, 2535, 1995);
-    colourOptions(Colours::Shuffled, Frame2,
-                  {QStringLiteral("SPcolorR"), QStringLiteral("SPcolorB"), QStringLiteral("SPcolorP"),
-                   QStringLiteral("SPcolorG"), QStringLiteral("SPcolorY")},
-                  fiveColours, 240, 240, made);
-    SPcolorR = made[0];
-    SPcolorB = made[1];
-    SPcolorP = made[2];
-    SPcolorG = made[3];
-    SPcolorY = made[4];
+    colourOptions(Colours::Shuffled, Frame2, fiveColours, 240, 240,
+                  {{QStringLiteral("SPcolorR"), &SPcolorR}, {QStringLiteral("SPcolorB"), &SPcolorB},
+                   {QStringLiteral("SPcolorP"), &SPcolorP}, {QStringLiteral("SPcolorG"), &SPcolorG},
+                   {QStringLiteral("SPcolorY"), &SPcolorY}});
 
     // The selections the window is designed with, before its load procedure runs; the level colour has none.
     for (QRadioButton *selected : {optHighest, FColorP, OptLoad2, SPcolorB, PColorR}) {

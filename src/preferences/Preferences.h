@@ -80,8 +80,9 @@ private:
     QGroupBox *frame(const QString &name, const QString &caption, int left, int top, int width, int height);
     QRadioButton *option(QGroupBox *frame, const QString &name, const QString &caption, int left, int top,
                          std::function<void()> handler);
-    void colourOptions(Colours colours, QGroupBox *frame, const QStringList &names, const QStringList &captions,
-                       int left, int firstTop, std::array<QRadioButton *, 6> &made);
+    // One option per (name, member) in order, captioned from `captions`, each made into `*member`.
+    void colourOptions(Colours colours, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+                       std::initializer_list<std::pair<QString, QRadioButton **>> options);
     QLineEdit *hiddenField(const QString &name, int top);
 
     void selectOption(QRadioButton *option);
