@@ -9,7 +9,9 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class Program;
 class Skin;
