@@ -1,6 +1,6 @@
 #include "app/Skin.h"
 
-#include "app/SkinPictureNames.h"
+#include "app/BuiltPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,11 +54,7 @@ QPixmap Skin::take(const QString &id, const QSize &pixels) const
     if (!renderer_->elementExists(id)) {
         return {};
     }
-    QPixmap pixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    QPainter onto(&pixmap);
-    renderer_->render(&onto, id, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    return pixmap;
+    return QPixmap::fromImage(skinpictures::draw(*renderer_, id, pixels));
 }
 
 void Skin::paint(QPainter &painter, const QString &id, const QRectF &target) const

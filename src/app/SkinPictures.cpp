@@ -7,14 +7,13 @@
 // A skin picture is each group with an id directly under the drawing's root, drawn at its own bounds in pixels,
 // exactly as the running program draws it at that size.
 
-#include "app/SkinPictureNames.h"
+#include "app/BuiltPictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
 #include <QTextStream>
@@ -44,17 +43,9 @@ QStringList topLevelGroupIds(const QString &svgPath)
     return xml.hasError() ? QStringList() : ids;
 }
 
-bool writePicture(QSvgRenderer &renderer, const QString &id, const QSize &pixels, const QString &path)
+bool writePicture(QSvgRenderer &drawing, const QString &id, const QSize &pixels, const QString &path)
 {
-    // Drawn exactly as the running program draws a picture it was not given.
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter onto(&image);
-    if (id.isEmpty())
-        renderer.render(&onto, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    else
-        renderer.render(&onto, id, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    onto.end();
+    const QImage image = skinpictures::draw(drawing, id, pixels);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&

@@ -2,7 +2,7 @@
 // from the SVG at that size, and the usual layout must show every window without reading a drawing.
 
 #include "app/Skin.h"
-#include "app/SkinPictureNames.h"
+#include "app/BuiltPictures.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "support/TestProgram.h"
