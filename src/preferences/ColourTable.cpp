@@ -1,5 +1,7 @@
 #include "preferences/ColourTable.h"
 
+#include <utility>
+
 namespace colours
 {
 
@@ -24,23 +26,16 @@ QStringList textTexts()
 
 std::optional<quint32> value(const QString &text)
 {
-    if (text == QLatin1String("White")) {
-        return 0x00FFFFFF;
-    }
-    if (text == QLatin1String("Red")) {
-        return 0x000000FF;
-    }
-    if (text == QLatin1String("Blue")) {
-        return 0x00FF0000;
-    }
-    if (text == QLatin1String("Purple")) {
-        return 0x00FF8080;
-    }
-    if (text == QLatin1String("Green")) {
-        return 0x0000C000;
-    }
-    if (text == QLatin1String("Yellow")) {
-        return 0x0000FFFF;
+    // The colours as the settings name them, with their values as blue-green-red numbers.
+    static const std::pair<QLatin1String, quint32> table[] = {
+        {QLatin1String("White"), 0x00FFFFFF}, {QLatin1String("Red"), 0x000000FF},
+        {QLatin1String("Blue"), 0x00FF0000},  {QLatin1String("Purple"), 0x00FF8080},
+        {QLatin1String("Green"), 0x0000C000}, {QLatin1String("Yellow"), 0x0000FFFF},
+    };
+    for (const auto &[name, bgr] : table) {
+        if (text == name) {
+            return bgr;
+        }
     }
     return std::nullopt;
 }
