@@ -1,12 +1,14 @@
 #include "app/Program.h"
 
 #include "app/Skin.h"
+#include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "shade/Shade.h"
+#include "tags/Tags.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
@@ -26,6 +28,8 @@ Program::~Program()
 {
     // The player owns the engine; let it go first so that no engine event reaches a half-destroyed window.
     player_.reset();
+    decoder_.reset();
+    tags_.reset();
     about_.reset();
     preferences_.reset();
     shade_.reset();
@@ -72,6 +76,22 @@ About &Program::about()
     return *about_;
 }
 
+Tags &Program::tags()
+{
+    if (!tags_) {
+        tags_ = std::make_unique<Tags>(*this);
+    }
+    return *tags_;
+}
+
+frmDecoder &Program::decoder()
+{
+    if (!decoder_) {
+        decoder_ = std::make_unique<frmDecoder>(*this);
+    }
+    return *decoder_;
+}
+
 // Unloading happens from the window's own event handler, so the window is deleted once that handler has
 // returned.
 void Program::unloadShade()
@@ -85,6 +105,22 @@ void Program::unloadPreferences()
 {
     if (preferences_) {
         preferences_.release()->deleteLater();
+    }
+}
+
+void Program::unloadTags()
+{
+    if (tags_) {
+        tags_->hide();
+        tags_.release()->deleteLater();
+    }
+}
+
+void Program::unloadDecoder()
+{
+    if (decoder_) {
+        decoder_->hide();
+        decoder_.release()->deleteLater();
     }
 }
 

@@ -20,6 +20,8 @@ class Player;
 class Preferences;
 class frmPlaylist;
 class Shade;
+class Tags;
+class frmDecoder;
 
 // The running program: the program-wide state, the services every window uses, and the windows, each
 // created the first time something touches it. Windows reach one another through it; there is no other
@@ -55,13 +57,19 @@ public:
     Shade &shade();
     Preferences &preferences();
     About &about();
+    Tags &tags();
+    frmDecoder &decoder();
     bool hasPlayer() const { return player_ != nullptr; }
     bool hasShade() const { return shade_ != nullptr; }
     bool hasPreferences() const { return preferences_ != nullptr; }
     bool hasAbout() const { return about_ != nullptr; }
+    bool hasTags() const { return tags_ != nullptr; }
+    bool hasDecoder() const { return decoder_ != nullptr; }
     // Windows that their own close buttons unload; the next use creates them afresh.
     void unloadShade();
     void unloadPreferences();
+    void unloadTags();
+    void unloadDecoder();
     // The directory panel of the playlist window, or nullptr while that window has none.
     DirectoryPanel *directoryPanel();
 
@@ -95,6 +103,8 @@ private:
     std::optional<bool> systemTray_;
     // Windows are owned here and deleted in reverse order of creation.
     std::unique_ptr<About> about_;
+    std::unique_ptr<frmDecoder> decoder_;
+    std::unique_ptr<Tags> tags_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Shade> shade_;
     std::unique_ptr<frmPlaylist> playlistWindow_;

@@ -3,8 +3,10 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/Twips.h"
+#include "codec/frmDecoder.h"
 #include "playback/Player.h"
 #include "preferences/Preferences.h"
+#include "tags/Tags.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -102,11 +104,25 @@ void About::buildToolsMenu()
         preferences.show();
         preferences.raise();
     });
-    // There is no tag window and no encoder/decoder window yet: "Tag Info" and "Encoder/Decoder" open nothing.
+    connect(mnuTags, &QAction::triggered, this, [this] {
+        Tags &tags = program_.tags();
+        tags.show();
+        tags.raise();
+        tags.activateWindow();
+    });
+    connect(mnuDecoder, &QAction::triggered, this, [this] {
+        frmDecoder &decoder = program_.decoder();
+        decoder.show();
+        decoder.raise();
+        decoder.activateWindow();
+    });
     connect(mnuVolumeU, &QAction::triggered, this, [this] { program_.player().StepVolume(true, 25); });
     connect(mnuVolumeD, &QAction::triggered, this, [this] { program_.player().StepVolume(false, 25); });
     // Brings the main window to view whether or not the encoder/decoder window is open.
-    connect(mnuExitDecoder, &QAction::triggered, this, [this] { program_.player().show(); });
+    connect(mnuExitDecoder, &QAction::triggered, this, [this] {
+        program_.player().show();
+        program_.unloadDecoder();
+    });
     connect(mnuExitVelloro, &QAction::triggered, this, &About::exitVelloro);
 }
 

@@ -4,8 +4,10 @@
 
 #include "app/SkinImage.h"
 #include "app/Twips.h"
+#include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
+#include "tags/Tags.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -59,7 +61,7 @@ private slots:
     void toolsPictureStaysHiddenWhileTheMenuIsOpen();
     void volumeItemsStepBy25();
     void itemsThatShowWindows();
-    void itemsOfWindowsNotBuiltHarmNothing();
+    void tagAndDecoderItems();
     void aboutWindow();
     void webAddressOpensInTheBrowser();
 };
@@ -182,16 +184,27 @@ void TestToolsMenu::itemsThatShowWindows()
     QVERIFY(p.isVisible());
 }
 
-void TestToolsMenu::itemsOfWindowsNotBuiltHarmNothing()
+void TestToolsMenu::tagAndDecoderItems()
 {
     AppHarness h;
     start(h);
     About &about = h.program->about();
-    const QWidgetList before = QApplication::topLevelWidgets();
+
+    QVERIFY(!h.program->hasTags());
     about.mnuTags->trigger();
+    QVERIFY(h.program->hasTags());
+    QVERIFY(h.program->tags().isVisible());
+
+    QVERIFY(!h.program->hasDecoder());
     about.mnuDecoder->trigger();
-    QCOMPARE(QApplication::topLevelWidgets().size(), before.size());
+    QVERIFY(h.program->hasDecoder());
+    QVERIFY(h.program->decoder().isVisible());
+
+    // "Exit Encoder/Decoder" shows the main window and discards the encoder/decoder window.
+    h.player().hide();
+    about.mnuExitDecoder->trigger();
     QVERIFY(h.player().isVisible());
+    QVERIFY(!h.program->hasDecoder());
     QCOMPARE(h.ends, 0);
 }
 
