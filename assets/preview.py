@@ -46,6 +46,16 @@ ELEMENTS = {
         "Image4": (105, 1125, 75, 75),
         "Picture11": (250, 1670, 435, 135),
     },
+    "decoder.svg": {
+        "picMp3": (1020, 3060, 1020, 300),
+        "picWav": (2160, 3060, 1005, 300),
+        "picDecode2": (3480, 3060, 840, 300),
+        "picDecode": (3480, 3060, 840, 300),
+        "encode2": (3480, 3060, 840, 300),
+        "encode1": (3480, 3060, 840, 300),
+        "Image1": (5100, 120, 180, 180),
+        "imgClose": (5385, 120, 180, 180),
+    },
 }
 
 # States worth seeing, per window file: a title and the groups that are hidden in it. Groups not named in
@@ -54,6 +64,14 @@ STATES = {
     "player.svg": [
         ("At rest: playing in order, random level mode", {"imgPauseP", "Shuffle2", "Image1"}),
         ("Paused, shuffled, envelope level mode", {"imgpause", "Shuffle1", "Image2"}),
+        ("Every button held down (the background alone)", None),
+    ],
+    "decoder.svg": [
+        ("No mode chosen", {"picDecode2"}),
+        ("Encode mode: the MP3 button hidden", {"picMp3", "picDecode", "picDecode2"}),
+        ("Encoding: the busy look", {"picMp3", "picDecode", "picDecode2", "encode1"}),
+        ("Decode mode: the WAV button hidden", {"picWav", "encode1", "encode2"}),
+        ("Decoding: the busy look", {"picWav", "encode1", "encode2", "picDecode"}),
         ("Every button held down (the background alone)", None),
     ],
 }

@@ -1,17 +1,103 @@
 #pragma once
 
+#include "app/CommonDialog.h"
+#include "components/Mp3Enc.h"
+#include "components/Mp3Play.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-class Program;
+#include <memory>
 
-// The encoder/decoder window: batches of WAV files encoded to MP3, or MP3 files decoded to WAV.
+class Program;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QWindow;
+class Skin;
+class SkinImage;
+class SurfaceDrag;
+
+// The encoder/decoder window: batches of WAV files encoded to MP3 (Encode mode), or MP3 files decoded to WAV
+// (Decode mode). The user picks a mode, adds inputs one at a time (each gets an output path beside it), and
+// starts the batch; the jobs then run one after another, 2.4 s apart. Borderless; dragged by its surface.
+//
+// The window is loaded by the Tools menu and unloaded by its close image or "Exit Encoder/Decoder"; unloading
+// stops a running job, which leaves nothing under its output name.
 class frmDecoder : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit frmDecoder(Program &program);
+    ~frmDecoder() override;
+
+    // Places the elements for the screen: the design at 96 dots per inch, the smaller layout otherwise.
+    void applyLayout(bool defaultDensity);
+
+    // Elements.
+    QRadioButton *Option1, *Option2;
+    QListWidget *List1, *List2;
+    QComboBox *Combo1, *Combo2;
+    QLineEdit *txtFilename, *txtOutname;
+    SkinImage *picMp3, *picWav, *encode1, *encode2, *picDecode, *picDecode2, *Image1, *imgClose;
+    QWidget *Picture1, *Picture2;
+    QLabel *Label1, *lblComplete;
+    CommonDialog CommonDialog1;
+    QTimer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6;
+    Mp3Enc Mp3Enc1;
+    Mp3Play Mp3Play1;
+
+    // Index of the next encoding and decoding job.
+    qint32 EncodeCursor = 0;
+    qint32 DecodeCursor = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildElements();
+    void connectComponents();
+    void connectTimers();
+    SkinImage *image(const QString &name, const QString &tip);
+
+    void clearMode();
+    void focusMoved(QWindow *focus);
+    void chooseEncode();
+    void chooseDecode();
+
+    void addWav();
+    void mp3Down();
+    void addMp3();
+    // Adds an input and its output to the lists; false, with a message, when the output would be the input.
+    bool addJob(const QString &input, const QString &extension);
+
+    void startEncoding();
+    void encodeJob();
+    void encodeProgress(qint32 position);
+    void encodeFinished(bool succeeded);
+    void startDecoding();
+    void decodeJob();
+    void decodeProgress(qint32 position);
+    void decodeFinished(bool succeeded);
+
+    void selectRow(int row);
+    void setTwipWidth(QWidget *widget, int twipWidth);
+    void unload();
+
     Program &program_;
+    std::unique_ptr<Skin> skin_;
+    SurfaceDrag *drag_;
+    // The window of the program that had the focus last, other than dialogs and menus; null while another
+    // program has it.
+    QPointer<QWindow> lastFocus_;
+    // Width in twips of the decoding bar's frame for the running job.
+    int decodeFrameTwips_ = 1695;
 };
