@@ -237,6 +237,9 @@ void frmDecoder::buildElements()
         colours.setColor(QPalette::Window, Chassis);
         option->setPalette(colours);
         option->setFocusPolicy(Qt::NoFocus);
+        // A small dot close to its caption, so that the caption fits the option's designed width.
+        option->setStyleSheet(
+            QStringLiteral("QRadioButton { spacing: 3px; } QRadioButton::indicator { width: 9px; height: 9px; }"));
     }
 
     // A click that leaves the option selected chooses its mode, also when it was selected already.
@@ -328,8 +331,10 @@ void frmDecoder::applyLayout(bool defaultDensity)
     }
     Label1->setFont(textFont(layout, true));
     lblComplete->setFont(textFont(layout, true));
-    const QFont choice = twips::designFont(
+    // The narrow face keeps "default  (kHz)" whole beside the drop-down key, as the design's bitmap face did.
+    QFont choice = twips::designFont(
         layout.smallFonts ? QStringLiteral("Small Fonts") : QStringLiteral("MS Sans Serif"), layout.choicePoints);
+    choice.setFamilies(QStringList{QStringLiteral("Liberation Sans Narrow")} + choice.families());
     Combo1->setFont(choice);
     Combo2->setFont(choice);
 }
