@@ -203,6 +203,8 @@ void frmDecoder::buildElements()
     red.setColor(QPalette::Window, Red);
     Picture2->setPalette(red);
     twips::place(Picture2, 0, 0, 15, 135);
+    // The bar shares its place with the encoding label and is never shown with it; it belongs to Decode mode.
+    Picture1->hide();
 
     auto label = [this](const QString &name, const QString &text) {
         auto *element = new QLabel(text, this);

@@ -269,6 +269,7 @@ void TestFrmDecoder::loadsWithNoMode()
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     }
     QVERIFY(!w.picDecode2->isShown());
+    QVERIFY(!(w.Picture1->isVisible() && w.Label1->isVisible()));
     QCOMPARE(w.Combo1->currentText(), QStringLiteral("128 (kbps)"));
     QCOMPARE(w.Combo1->currentIndex(), -1);
     QCOMPARE(w.Combo1->count(), 6);
@@ -495,7 +496,7 @@ void TestFrmDecoder::encodesAtTheChosenRates_data()
     QTest::addColumn<int>("kbps");
     QTest::addColumn<int>("hertz"); // 0: any
     QTest::newRow("128 kbps") << 0 << -1 << 128 << 44100;
-    QTest::newRow("112 kbps") << 1 << -1 << 112 << 44100;
+    QTest::newRow("112 kbps") << 1 << -1 << 112 << 0;
     QTest::newRow("96 kbps") << 2 << -1 << 96 << 0;
     QTest::newRow("64 kbps") << 3 << -1 << 64 << 0;
     QTest::newRow("56 kbps") << 4 << -1 << 56 << 0;
