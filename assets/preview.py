@@ -46,6 +46,17 @@ ELEMENTS = {
         "Image4": (105, 1125, 75, 75),
         "Picture11": (250, 1670, 435, 135),
     },
+    "shade.svg": {
+        "PlayS": (1140, 40, 105, 90),
+        "PauseS": (1300, 40, 60, 90),
+        "PauseS2": (1300, 40, 60, 90),
+        "StopS": (1430, 40, 90, 90),
+        "PreviousS": (1580, 40, 105, 90),
+        "NextS": (1740, 40, 105, 90),
+        "LoadS": (1890, 40, 120, 90),
+        "shadeshade": (2220, 40, 120, 90),
+        "shadeClose": (2410, 40, 120, 90),
+    },
 }
 
 # States worth seeing, per window file: a title and the groups that are hidden in it. Groups not named in
@@ -54,6 +65,12 @@ STATES = {
     "player.svg": [
         ("At rest: playing in order, random level mode", {"imgPauseP", "Shuffle2", "Image1"}),
         ("Paused, shuffled, envelope level mode", {"imgpause", "Shuffle1", "Image2"}),
+        ("Every button held down (the background alone)", None),
+    ],
+    "shade.svg": [
+        ("Playing", {"PlayS", "PauseS2"}),
+        ("Paused", {"PlayS", "PauseS"}),
+        ("Stopped", {"StopS", "PauseS2"}),
         ("Every button held down (the background alone)", None),
     ],
 }
