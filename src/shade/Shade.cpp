@@ -52,6 +52,8 @@ Shade::Shade(Program &program)
     Label3->setFont(twips::designFont(QStringLiteral("Small Fonts"), 6.75, true));
     Label3->setAttribute(Qt::WA_TranslucentBackground);
     setTextColour(Label3, Red);
+    // The text starts a pixel in, so that no edge of the hour's first figure peeks out left of Picture1.
+    Label3->setContentsMargins(1, 0, 0, 0);
     twips::move(Label3, 30, 0);
     Label3->adjustSize();
     Picture1 = blackPanel(this, QStringLiteral("Picture1"), 40, 30, 210, 100);
