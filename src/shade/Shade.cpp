@@ -11,6 +11,7 @@
 #include "playback/Player.h"
 #include "playlist/frmPlaylist.h"
 
+#include <QCloseEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -150,6 +151,16 @@ void Shade::backToNormalWindows()
     program_.shade();
     program_.player().show();
     program_.playlistWindow().show();
+}
+
+// Closed by the window system (its close command or the taskbar's): the way back to the normal windows, as the
+// strip's own key takes it, so that the program is never left running with every window hidden.
+void Shade::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (isVisible()) {
+        backToNormalWindows();
+    }
 }
 
 void Shade::paintEvent(QPaintEvent *)

@@ -158,6 +158,7 @@ private slots:
     void pressedButtonsShowAgain();
     void loadPlaylist();
     void backToTheNormalWindowsAndAgain();
+    void closedByTheWindowSystemGoesBackToTheNormalWindows();
     void exitSavesNothing();
     void surfaceDragsAndRightButtonOpensTheToolsMenu();
     void shadeModeOnlyAtTheDesignedDensity();
@@ -529,6 +530,22 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QCOMPARE(h.program->CurrentFile, songs.at(1));
     expectTransport(h, Look::Playing, true);
     h.stopPlaying();
+}
+
+void TestShade::closedByTheWindowSystemGoesBackToTheNormalWindows()
+{
+    Harness h;
+    Player &p = h.player();
+    p.hide();
+    h.program->playlistWindow().hide();
+    QPointer<Shade> shown(&h.shade());
+    shown->show();
+    QVERIFY(shown->close());
+    QVERIFY(p.isVisible());
+    QVERIFY(h.program->playlistWindow().isVisible());
+    QVERIFY(!h.shade().isVisible());
+    QTRY_VERIFY(shown.isNull());
+    QCOMPARE(h.ends, 0);
 }
 
 void TestShade::exitSavesNothing()
