@@ -229,6 +229,7 @@ void TestShade::transportFromEitherWindow_data()
     row("stop on Shade, next on Player", {"stop S", "next P"}, Look::Playing, true, 1);
     row("paused, next on Shade", {"pause P", "next S"}, Look::Playing, true, 1);
     row("previous on Shade from the first row", {"previous S"}, Look::Playing, true, 1);
+    row("stop on Shade, previous on Player", {"stop S", "previous P"}, Look::Playing, true, 1);
     row("stop on Shade, play on Player", {"stop S", "play P"}, Look::PlayingOverPause, true, 0);
 }
 
@@ -248,9 +249,10 @@ void TestShade::transportFromEitherWindow()
 
     for (const QString &action : actions) {
         Shade &s = h.shade();
-        const QHash<QString, QWidget *> at{{"pause P", p.imgpause}, {"pause S", s.PauseS}, {"stop P", p.imgstop},
-                                           {"stop S", s.StopS},     {"replay S", s.PlayS}, {"play P", p.imgplay},
-                                           {"next P", p.imgSeek1},  {"next S", s.NextS},   {"previous S", s.PreviousS}};
+        const QHash<QString, QWidget *> at{
+            {"pause P", p.imgpause},     {"pause S", s.PauseS},     {"stop P", p.imgstop},  {"stop S", s.StopS},
+            {"replay S", s.PlayS},       {"play P", p.imgplay},     {"next P", p.imgSeek1}, {"next S", s.NextS},
+            {"previous S", s.PreviousS}, {"previous P", p.imgseek2}};
         QVERIFY2(at.contains(action), qPrintable(action));
         clickAt(at.value(action));
     }
