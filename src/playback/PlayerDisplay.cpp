@@ -22,6 +22,7 @@ void Player::refreshNowPlaying()
     Label4->setText(TimeText(MSound1.ElapsedTime()));
     Label4->adjustSize();
     shade.Label3->setText(TimeText(MSound1.ElapsedTime()));
+    shade.Label3->adjustSize();
     Picture11->setLeftTwips(ThumbLeftForPosition(MSound1.SongPosition()));
     Picture2->update();
     Picture3->update();

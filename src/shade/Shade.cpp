@@ -149,8 +149,11 @@ void Shade::backToNormalWindows()
     hide();
     program_.unloadShade();
     program_.shade();
-    program_.player().show();
+    Player &player = program_.player();
     program_.playlistWindow().show();
+    player.show();
+    player.raise();
+    player.activateWindow();
 }
 
 // Closed by the window system (its close command or the taskbar's): the way back to the normal windows, as the

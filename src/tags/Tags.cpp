@@ -12,6 +12,7 @@ namespace
 
 const QColor Grey(0x80, 0x80, 0x80);
 const QColor White(0xff, 0xff, 0xff);
+const QColor DisabledText(0x5a, 0x5a, 0x5a);
 
 } // namespace
 
@@ -74,6 +75,10 @@ QLineEdit *Tags::field(const QString &name, int left, int top, int width)
 {
     auto *text = new QLineEdit(QStringLiteral(" "), this);
     text->setObjectName(name);
+    // Greyed as a disabled field is, but dark enough to read on its light face.
+    QPalette greyed = text->palette();
+    greyed.setColor(QPalette::Disabled, QPalette::Text, DisabledText);
+    text->setPalette(greyed);
     text->setEnabled(false);
     text->setFocusPolicy(Qt::NoFocus);
     twips::place(text, left, top, width, 285);
