@@ -570,7 +570,16 @@ void TestShade::exitSavesNothing()
     }
     // The tray icon is left to the end of the process.
     QVERIFY(p.trayIcon());
-    h.stopPlaying();
+
+    // Nor does the program's end write them: the settings file keeps only what was stored before.
+    h.program.reset();
+    QFile settings(h.dir.filePath(QStringLiteral("settings.reg")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    const QByteArray text = settings.readAll();
+    QVERIFY(text.contains("\"Check\""));
+    for (const char *name : {"String Value2", "Drive1", "Dir1", "File1"}) {
+        QVERIFY2(!text.contains(QByteArray("\"") + name + '"'), name);
+    }
 }
 
 void TestShade::surfaceDragsAndRightButtonOpensTheToolsMenu()
