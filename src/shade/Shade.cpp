@@ -12,6 +12,7 @@
 #include "playlist/frmPlaylist.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
@@ -70,9 +71,8 @@ Shade::Shade(Program &program)
     shadeshade = image(QStringLiteral("shadeshade"), 2220, 120, QStringLiteral("Normal Mode"));
     shadeClose = image(QStringLiteral("shadeClose"), 2410, 120, QStringLiteral("Exit Velloro"));
 
-    // The transport images act like the main window's: Play and Stop on the release, without a pressed look,
-    // Pause and Resume on a click.
-    // The play key lit while a song plays is still the Replay key: the song starts again from its beginning.
+    // The transport images act as the main window's do: Play and Stop on the release, without a pressed look,
+    // Pause and Resume on a click. The play key, lit while a song plays, is still the Replay key then.
     PlayS->setTakesMouseWhenHidden(true);
     connect(PlayS, &SkinImage::mouseUp, this, &Shade::replay);
     connect(PauseS, &SkinImage::clicked, this, [this] { program_.player().pauseButton(); });
@@ -104,12 +104,17 @@ SkinImage *Shade::image(const QString &name, int left, int width, const QString 
 }
 
 // Plays the song last started again from its beginning, without consulting the playlist. With no song to open
-// (none started yet, or its file gone) nothing changes on either window.
+// (none started yet, or its file gone) nothing changes on either window, and a song that plays plays on: the
+// file is looked for before the engine lets go of the open one.
 void Shade::replay()
 {
     Player &player = program_.player();
     if (program_.CurrentFile.isEmpty()) {
         qCWarning(lcShade) << "Replay: no song has started yet";
+        return;
+    }
+    if (!QFileInfo(program_.CurrentFile).isReadable()) {
+        qCWarning(lcShade) << "Replay: cannot read" << program_.CurrentFile;
         return;
     }
     program_.LastFile = program_.CurrentFile;

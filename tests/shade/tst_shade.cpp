@@ -300,21 +300,24 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
 
 void TestShade::replayWithNothingToPlayChangesNothing_data()
 {
-    QTest::addColumn<bool>("songGone");
-    QTest::newRow("no song started yet") << false;
-    QTest::newRow("the song's file is gone") << true;
+    QTest::addColumn<QString>("before");
+    QTest::newRow("no song started yet") << "start";
+    QTest::newRow("the stopped song's file is gone") << "stopped";
+    QTest::newRow("the playing song's file is gone") << "playing";
 }
 
 void TestShade::replayWithNothingToPlayChangesNothing()
 {
-    QFETCH(bool, songGone);
+    QFETCH(QString, before);
     Harness h;
     Player &p = h.player();
-    if (songGone) {
+    if (before != QLatin1String("start")) {
         const QString copy = h.dir.filePath(QStringLiteral("copy.mp3"));
-        QVERIFY(QFile::copy(fixture("short_a_440.mp3"), copy));
+        QVERIFY(QFile::copy(fixture("tone440_stereo_44100_cbr128.mp3"), copy));
         h.load(p.imgLoad, h.writePlaylist({copy}));
-        clickAt(h.shade().StopS);
+        if (before == QLatin1String("stopped")) {
+            clickAt(h.shade().StopS);
+        }
         QVERIFY(QFile::remove(copy));
     }
     const QString current = h.program->CurrentFile;
@@ -323,7 +326,11 @@ void TestShade::replayWithNothingToPlayChangesNothing()
     QCOMPARE(h.ends, 0);
     QCOMPARE(h.program->CurrentFile, current);
     QVERIFY(h.messages->texts.isEmpty());
-    if (songGone) {
+    if (before == QLatin1String("playing")) {
+        // The song that plays from its open file goes on.
+        expectTransport(h, Look::Playing, true);
+        expectSound(p, true);
+    } else if (before == QLatin1String("stopped")) {
         expectTransport(h, Look::Stopped, true);
     } else {
         expectAtStart(h);
