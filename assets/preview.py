@@ -56,6 +56,17 @@ ELEMENTS = {
         "Image1": (5100, 120, 180, 180),
         "imgClose": (5385, 120, 180, 180),
     },
+    "shade.svg": {
+        "PlayS": (1140, 40, 105, 90),
+        "PauseS": (1300, 40, 60, 90),
+        "PauseS2": (1300, 40, 60, 90),
+        "StopS": (1430, 40, 90, 90),
+        "PreviousS": (1580, 40, 105, 90),
+        "NextS": (1740, 40, 105, 90),
+        "LoadS": (1890, 40, 120, 90),
+        "shadeshade": (2220, 40, 120, 90),
+        "shadeClose": (2410, 40, 120, 90),
+    },
 }
 
 # States worth seeing, per window file: a title and the groups that are hidden in it. Groups not named in
@@ -72,6 +83,12 @@ STATES = {
         ("Encoding: the busy look", {"picMp3", "picDecode", "picDecode2", "encode1"}),
         ("Decode mode: the WAV button hidden", {"picWav", "encode1", "encode2"}),
         ("Decoding: the busy look", {"picWav", "encode1", "encode2", "picDecode"}),
+        ("Every button held down (the background alone)", None),
+    ],
+    "shade.svg": [
+        ("Playing", {"PlayS", "PauseS2"}),
+        ("Paused", {"PlayS", "PauseS"}),
+        ("Stopped", {"StopS", "PauseS2"}),
         ("Every button held down (the background alone)", None),
     ],
 }

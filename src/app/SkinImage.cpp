@@ -17,8 +17,14 @@ void SkinImage::setShown(bool shown)
         return;
     }
     shown_ = shown;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !shown);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !shown && !takesMouseWhenHidden_);
     update();
+}
+
+void SkinImage::setTakesMouseWhenHidden(bool takes)
+{
+    takesMouseWhenHidden_ = takes;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !shown_ && !takesMouseWhenHidden_);
 }
 
 void SkinImage::setFaceColor(const QColor &color)

@@ -32,6 +32,10 @@ public:
     bool isShown() const { return shown_; }
     void setShown(bool shown);
 
+    // For a key whose lit form is still a key: while hidden it keeps taking the mouse instead of letting it
+    // through, as the compact window's play key does (lit while a song plays, it plays the song again).
+    void setTakesMouseWhenHidden(bool takes);
+
     // A face colour painted under the picture (pictures with a background colour, such as Shuffle2).
     void setFaceColor(const QColor &color);
 
@@ -56,6 +60,7 @@ protected:
 private:
     const Skin &skin_;
     bool shown_ = true;
+    bool takesMouseWhenHidden_ = false;
     bool leftPressed_ = false;
     QColor face_;
     QColor foreground_;

@@ -159,6 +159,9 @@ void Player::buildElements()
         setTextColour(caption, Grey);
     }
     Label16->setToolTip(QStringLiteral("Click to display tag info"));
+    // A click on the caption opens the tag viewer.
+    Label16->installEventFilter(this);
+    Label16->setCursor(Qt::PointingHandCursor);
     Label12 = label(this, QStringLiteral("Label12"), QStringLiteral(" "), 2160, 780, smallBold);
     Label13 = label(this, QStringLiteral("Label13"), QStringLiteral(" "), 2160, 990, smallBold);
     twips::place(Label12, 2160, 780, 615, 180);

@@ -42,9 +42,18 @@ public:
     // One volume step up or down by `step`, as the ramp and the Tools menu do it.
     void StepVolume(bool up, int step);
     // Choose a playlist file, read it and start playing it: with this window's dialog and Playit, or with
-    // another window's dialog and play routine.
+    // another window's dialog and play routine. The compact window's load also stops the display refresh
+    // with the engine and keeps LastFile, so that Play still restarts the song it knew.
     void LoadPlaylist();
-    void LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play);
+    enum class LoadFrom { Window, CompactWindow };
+    void LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play, LoadFrom from = LoadFrom::Window);
+    // The transport actions, which the compact window's buttons run as well: pause, resume, the stop's press,
+    // and the releases of Next and Previous.
+    void pauseButton();
+    void resumeButton();
+    void stopDown();
+    void nextUp();
+    void previousUp();
     // Lays the level display flat.
     void FlattenTrace();
     // The level display's start-up: mode from "Display", interval from "Oll Cust".
@@ -100,18 +109,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillSongDisplay(bool thumbToTop);
     void showTagFlag();
     void fitSeekTrack();
     void playButton();
-    void pauseButton();
-    void resumeButton();
-    void stopDown();
     void stopUp();
-    void nextUp();
-    void previousUp();
     void playEnded();
     void refreshNowPlaying();
     void showReading();

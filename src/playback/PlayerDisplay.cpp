@@ -6,6 +6,9 @@
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
 #include "shade/Shade.h"
+#include "tags/Tags.h"
+
+#include <QMouseEvent>
 
 void Player::refreshNowPlaying()
 {
@@ -19,6 +22,7 @@ void Player::refreshNowPlaying()
     Label4->setText(TimeText(MSound1.ElapsedTime()));
     Label4->adjustSize();
     shade.Label3->setText(TimeText(MSound1.ElapsedTime()));
+    shade.Label3->adjustSize();
     Picture11->setLeftTwips(ThumbLeftForPosition(MSound1.SongPosition()));
     Picture2->update();
     Picture3->update();
@@ -75,4 +79,22 @@ void Player::thumbReleased()
 {
     MSound1.Seek(SeekArgumentForThumb(Picture11->leftTwips()));
     seekDragging_ = false;
+}
+
+// The "Tags" caption is a click target: the left button's press and release over it open the tag viewer, and
+// neither reaches the window surface, so the click does not start a drag of the window.
+bool Player::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label16 &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton) {
+            return false;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && Label16->rect().contains(mouse->position().toPoint())) {
+            Tags::Open(program_);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -9,7 +9,7 @@ void Player::LoadPlaylist()
     LoadPlaylist(CommonDialog1, [this] { Playit(); });
 }
 
-void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play)
+void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play, LoadFrom from)
 {
     dialog.DialogTitle = QStringLiteral("Load Playlist");
     dialog.Filter = QStringLiteral("MP3 Playlists (*.M3U)|*.M3U|Playlists (*.PLS)|*.PLS");
@@ -20,8 +20,13 @@ void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &pla
     }
     PlaylistModel &model = program_.playlist();
     MSound1.Stop();
+    if (from == LoadFrom::CompactWindow) {
+        Timer5.stop();
+    }
     model.PlayIndex = 0;
-    program_.LastFile.clear();
+    if (from == LoadFrom::Window) {
+        program_.LastFile.clear();
+    }
     model.PLClear();
     program_.PlaylistFile = dialog.FileName;
     // A file that cannot be read stops the procedure here, silently, with the lists empty.

@@ -46,9 +46,12 @@ void Player::ShadeModeClick()
     const QPoint at = pos();
     hide();
     program_.playlistWindow().hide();
+    // Placed before it shows, so that it appears where the Player was and nowhere else first.
     Shade &shade = program_.shade();
-    shade.show();
     shade.move(at);
+    shade.show();
+    shade.raise();
+    shade.activateWindow();
 }
 
 void Player::TrayMessage(int message)

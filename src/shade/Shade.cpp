@@ -3,23 +3,196 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/SurfaceDrag.h"
+#include "app/TextColour.h"
 #include "app/Twips.h"
+#include "playback/About.h"
+#include "playback/NowPlaying.h"
+#include "playback/Player.h"
+#include "playlist/frmPlaylist.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+
+Q_LOGGING_CATEGORY(lcShade, "velloro.shade", QtCriticalMsg)
+
+namespace
+{
+
+const QColor Red(0xff, 0x00, 0x00);
+
+QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int width, int height)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette black = panel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(black);
+    twips::place(panel, left, top, width, height);
+    return panel;
+}
+
+} // namespace
 
 Shade::Shade(Program &program)
     : QWidget(nullptr, Qt::FramelessWindowHint), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/shade.svg")))
+      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/shade.svg"))), drag_(new SurfaceDrag(this))
 {
     setObjectName(QStringLiteral("Shade"));
     setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(ProgramIcon());
     resize(twips::toPixels(2640), twips::toPixels(180));
-    // Created hidden; the compact-window switch shows it.
-    PlayS = new SkinImage(*skin_, QStringLiteral("PlayS"), this);
-    PauseS2 = new SkinImage(*skin_, QStringLiteral("PauseS2"), this);
-    PauseS = new SkinImage(*skin_, QStringLiteral("PauseS"), this);
-    StopS = new SkinImage(*skin_, QStringLiteral("StopS"), this);
+
+    // Widgets made later lie in front: the time label first, the panels over its ends, then the buttons,
+    // PauseS2 before PauseS.
     Label3 = new QLabel(QStringLiteral("12:00:00 AM"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(twips::designFont(QStringLiteral("Small Fonts"), 6.75, true));
+    Label3->setAttribute(Qt::WA_TranslucentBackground);
+    setTextColour(Label3, Red);
+    // The text starts a pixel in, so that no edge of the hour's first figure peeks out left of Picture1.
+    Label3->setContentsMargins(1, 0, 0, 0);
+    twips::move(Label3, 30, 0);
+    Label3->adjustSize();
+    Picture1 = blackPanel(this, QStringLiteral("Picture1"), 40, 30, 210, 100);
+    Picture2 = blackPanel(this, QStringLiteral("Picture2"), 720, 30, 250, 100);
+
+    PlayS = image(QStringLiteral("PlayS"), 1140, 105, QStringLiteral("Play"));
+    PauseS2 = image(QStringLiteral("PauseS2"), 1300, 60, QString());
+    PauseS = image(QStringLiteral("PauseS"), 1300, 60, QStringLiteral("Pause"));
+    StopS = image(QStringLiteral("StopS"), 1430, 90, QStringLiteral("Stop"));
+    PreviousS = image(QStringLiteral("PreviousS"), 1580, 105, QStringLiteral("Previous Song"));
+    NextS = image(QStringLiteral("NextS"), 1740, 105, QStringLiteral("Next Song"));
+    LoadS = image(QStringLiteral("LoadS"), 1890, 120, QStringLiteral("Load Playlist"));
+    shadeshade = image(QStringLiteral("shadeshade"), 2220, 120, QStringLiteral("Normal Mode"));
+    shadeClose = image(QStringLiteral("shadeClose"), 2410, 120, QStringLiteral("Exit Velloro"));
+
+    // The transport images act as the main window's do: Play and Stop on the release, without a pressed look,
+    // Pause and Resume on a click. The play key, lit while a song plays, is still the Replay key then.
+    PlayS->setTakesMouseWhenHidden(true);
+    connect(PlayS, &SkinImage::mouseUp, this, &Shade::replay);
+    connect(PauseS, &SkinImage::clicked, this, [this] { program_.player().pauseButton(); });
+    connect(PauseS2, &SkinImage::clicked, this, [this] { program_.player().resumeButton(); });
+    connect(StopS, &SkinImage::mouseUp, this, [this] { program_.player().stopDown(); });
+
+    // Pressed-image buttons. Next shows its image again only once the next song has started.
+    PreviousS->actOnRelease(this, [this] { program_.player().previousUp(); });
+    connect(NextS, &SkinImage::mouseDown, this, [this] { NextS->setShown(false); });
+    connect(NextS, &SkinImage::mouseUp, this, &Shade::next);
+    LoadS->actOnRelease(this, [this] {
+        Player &player = program_.player();
+        player.LoadPlaylist(
+            player.CommonDialog1, [&player] { player.Playit(); }, Player::LoadFrom::CompactWindow);
+    });
+    shadeshade->actOnRelease(this, [this] { backToNormalWindows(); });
+    // Ends at once: nothing is saved and the tray icon is left to the end of the process.
+    shadeClose->actOnRelease(this, [this] { program_.endProgram(); });
 }
 
 Shade::~Shade() = default;
+
+SkinImage *Shade::image(const QString &name, int left, int width, const QString &tip)
+{
+    auto *element = new SkinImage(*skin_, name, this);
+    twips::place(element, left, 40, width, 90);
+    element->setToolTip(tip);
+    return element;
+}
+
+// Plays the song last started again from its beginning, without consulting the playlist. With no song to open
+// (none started yet, or its file gone) nothing changes on either window, and a song that plays plays on: the
+// file is looked for before the engine lets go of the open one.
+void Shade::replay()
+{
+    Player &player = program_.player();
+    if (program_.CurrentFile.isEmpty()) {
+        qCWarning(lcShade) << "Replay: no song has started yet";
+        return;
+    }
+    if (!QFileInfo(program_.CurrentFile).isReadable()) {
+        qCWarning(lcShade) << "Replay: cannot read" << program_.CurrentFile;
+        return;
+    }
+    program_.LastFile = program_.CurrentFile;
+    if (!player.MSound1.OpenFile(program_.CurrentFile) || !player.MSound1.Play()) {
+        qCWarning(lcShade) << "Replay: cannot play" << program_.CurrentFile << player.MSound1.errorString();
+        return;
+    }
+    PlayS->setShown(false);
+    player.imgVolumeDown->setEnabled(true);
+    player.imgVolumeUp->setEnabled(true);
+    player.Timer5.start();
+    player.Label15->setText(player.MSound1.HasTag() ? QStringLiteral("Yes") : QStringLiteral("No"));
+
+    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
+    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, 25, 12);
+    program_.MarqueeText = program_.TitleBanner;
+    player.imgplay->setShown(false);
+    player.imgpause->setShown(true);
+    PauseS->setShown(true);
+    player.imgstop->setShown(true);
+    StopS->setShown(true);
+}
+
+void Shade::next()
+{
+    Player &player = program_.player();
+    player.MSound1.Stop();
+    player.Timer5.stop();
+    player.Nextsong();
+    NextS->setShown(true);
+}
+
+// Closing drops this window's element states: a fresh window takes its place at once, hidden, and receives the
+// refresh and transport writes from now on. This one goes once its event has returned.
+void Shade::backToNormalWindows()
+{
+    hide();
+    program_.unloadShade();
+    program_.shade();
+    Player &player = program_.player();
+    program_.playlistWindow().show();
+    player.show();
+    player.raise();
+    player.activateWindow();
+}
+
+// Closed by the window system (its close command or the taskbar's): the way back to the normal windows, as the
+// strip's own key takes it, so that the program is never left running with every window hidden.
+void Shade::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (isVisible()) {
+        backToNormalWindows();
+    }
+}
+
+void Shade::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    skin_->paint(painter, QStringLiteral("background"), rect());
+}
+
+// The window has no frame: the right button opens the Tools menu, any other drags the strip.
+void Shade::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        program_.about().popupToolsMenu();
+        return;
+    }
+    drag_->press(event);
+}
+
+void Shade::mouseMoveEvent(QMouseEvent *event)
+{
+    drag_->move(event);
+}
+
+void Shade::mouseReleaseEvent(QMouseEvent *event)
+{
+    drag_->release(event);
+}

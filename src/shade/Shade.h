@@ -8,9 +8,12 @@
 class Program;
 class Skin;
 class SkinImage;
+class SurfaceDrag;
 
-// The compact one-line window. The transport keeps its play, pause and stop images in step with the main
-// window's, and the now-playing refresh writes its caption and elapsed time, whether it is shown or not.
+// The compact one-line window that stands in for the main and playlist windows: the elapsed time and eight
+// image buttons. It has no engine or timers of its own; it drives the main window's engine, dialog and
+// song-start routines. The transport keeps its play, pause and stop images in step with the main window's,
+// and the now-playing refresh writes its caption and elapsed time, whether it is shown or not.
 class Shade : public QWidget
 {
     Q_OBJECT
@@ -19,10 +22,26 @@ public:
     explicit Shade(Program &program);
     ~Shade() override;
 
-    SkinImage *PlayS, *PauseS, *PauseS2, *StopS;
+    // Elements. PauseS lies in front of PauseS2; the two panels lie over the ends of Label3, so that only the
+    // minutes and seconds of the time show between them.
     QLabel *Label3;
+    QWidget *Picture1, *Picture2;
+    SkinImage *PlayS, *PauseS, *PauseS2, *StopS, *PreviousS, *NextS, *LoadS, *shadeshade, *shadeClose;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    SkinImage *image(const QString &name, int left, int width, const QString &tip);
+    void replay();
+    void next();
+    void backToNormalWindows();
+
     Program &program_;
     std::unique_ptr<Skin> skin_;
+    SurfaceDrag *drag_;
 };

@@ -5,6 +5,7 @@
 #include "app/BuiltPictures.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
+#include "shade/Shade.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -40,6 +41,7 @@ private slots:
         QTest::newRow("player") << QStringLiteral("player.svg");
         QTest::newRow("playlist") << QStringLiteral("playlist.svg");
         QTest::newRow("preferences") << QStringLiteral("preferences.svg");
+        QTest::newRow("shade") << QStringLiteral("shade.svg");
     }
 
     void builtPicturesMatchTheDrawing()
@@ -84,7 +86,8 @@ private slots:
     {
         const int before = Skin::drawingsRead();
         TestProgram test;
-        QList<QWidget *> windows{&test.player(), &test.program->playlistWindow(), &test.program->preferences()};
+        QList<QWidget *> windows{&test.player(), &test.program->playlistWindow(), &test.program->preferences(),
+                                 &test.program->shade()};
         for (QWidget *window : windows) {
             window->show();
             // Paints every element, buttons lit and unlit alike.
