@@ -3,6 +3,7 @@
 
 #include "app/Skin.h"
 #include "app/BuiltPictures.h"
+#include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "shade/Shade.h"
@@ -42,6 +43,7 @@ private slots:
         QTest::newRow("playlist") << QStringLiteral("playlist.svg");
         QTest::newRow("preferences") << QStringLiteral("preferences.svg");
         QTest::newRow("shade") << QStringLiteral("shade.svg");
+        QTest::newRow("decoder") << QStringLiteral("decoder.svg");
     }
 
     void builtPicturesMatchTheDrawing()
@@ -87,7 +89,7 @@ private slots:
         const int before = Skin::drawingsRead();
         TestProgram test;
         QList<QWidget *> windows{&test.player(), &test.program->playlistWindow(), &test.program->preferences(),
-                                 &test.program->shade()};
+                                 &test.program->shade(), &test.program->decoder()};
         for (QWidget *window : windows) {
             window->show();
             // Paints every element, buttons lit and unlit alike.
