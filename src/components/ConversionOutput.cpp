@@ -38,7 +38,7 @@ bool ConversionOutput::create(const QString &target, QString &error)
                 .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 36, QLatin1Char('0'));
         const QString path = folder + QLatin1Char('/') + name;
         const int fd =
-            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             fd_ = UniqueFd(fd);
             target_ = target;

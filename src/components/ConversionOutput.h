@@ -20,7 +20,7 @@ public:
     ConversionOutput(const ConversionOutput &) = delete;
     ConversionOutput &operator=(const ConversionOutput &) = delete;
 
-    // Creates the temporary file beside target and opens it for writing. False, with a reason in error, when the
+    // Creates the temporary file beside target and opens it for reading and writing. False, with a reason in error, when the
     // folder does not take a new file (missing, not writable, full).
     bool create(const QString &target, QString &error);
     int fd() const { return fd_.get(); }

@@ -2,6 +2,7 @@
 
 #include "components/ConversionRunner.h"
 #include "components/FileWrite.h"
+#include "components/InfoFrame.h"
 
 #include <QFile>
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -60,6 +62,50 @@ int mp3BufferSize(int frames)
     return frames * 5 / 4 + 7200;
 }
 
+// Puts an Info frame before the stream that LAME wrote without one (its frames too small to hold it), moving the
+// stream up by the frame's size. Only low bit rates come here, so the stream is small.
+bool prependInfoFrame(ConversionTask &task, lame_global_flags *flags)
+{
+    const int fd = task.outputFd();
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    unsigned char first[4];
+    if (size < off_t(sizeof first) || ::pread(fd, first, sizeof first, 0) != ssize_t(sizeof first))
+        return task.fail(QStringLiteral("The MP3 encoder gave no sound"));
+
+    constexpr std::size_t blockBytes = 64 * 1024;
+    std::vector<unsigned char> block(blockBytes);
+    InfoFrameFields fields;
+    for (off_t at = 0; at < size;) {
+        const ssize_t got = ::pread(fd, block.data(), std::min<off_t>(blockBytes, size - at), at);
+        if (got <= 0)
+            return task.fail(QStringLiteral("Cannot read back the MP3 file: %1").arg(qt_error_string(errno)));
+        fields.musicCrc = lameCrc16(block.data(), std::size_t(got), fields.musicCrc);
+        at += got;
+    }
+    fields.audioFrames = quint32(lame_get_frameNum(flags));
+    fields.encoderDelay = lame_get_encoder_delay(flags);
+    fields.padding = lame_get_encoder_padding(flags);
+    fields.kbps = lame_get_brate(flags);
+    fields.lowpassHz = lame_get_lowpassfreq(flags);
+    const qsizetype frameSize = cbrInfoFrame(first, fields).size();
+    if (frameSize == 0)
+        return task.fail(QStringLiteral("The MP3 stream does not begin with a frame"));
+    fields.streamBytes = quint32(size + frameSize);
+    const QByteArray frame = cbrInfoFrame(first, fields);
+
+    for (off_t end = size; end > 0;) {
+        const off_t from = std::max<off_t>(0, end - off_t(blockBytes));
+        const std::size_t bytes = std::size_t(end - from);
+        if (::pread(fd, block.data(), bytes, from) != ssize_t(bytes) ||
+            !writeAllAt(fd, block.data(), bytes, from + frameSize))
+            return task.fail(QStringLiteral("Cannot write the MP3 file: %1").arg(qt_error_string(errno)));
+        end = from;
+    }
+    if (!writeAllAt(fd, frame.constData(), std::size_t(frame.size()), 0))
+        return task.fail(QStringLiteral("Cannot write the MP3 file: %1").arg(qt_error_string(errno)));
+    return true;
+}
+
 } // namespace
 
 qint32 mp3OutputRate(qint32 inputRate, const Mp3EncodeSettings &settings)
@@ -107,19 +153,33 @@ bool encodeWavToMp3(ConversionTask &task, const Mp3EncodeSettings &settings)
                              .arg(info.channels)
                              .arg(settings.bitsPerSecond));
 
+    // Whole-number samples go to LAME as whole numbers, scaled to 32 bits without loss, as the LAME command line
+    // hands them over: the same WAV gives the same MP3 as there. Float samples stay float, so that sound above
+    // full scale is not clipped before it is encoded.
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    const bool floatSamples = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
     constexpr int blockFrames = 8192;
-    std::vector<float> samples(std::size_t(blockFrames) * std::size_t(info.channels));
+    const std::size_t blockSamples = std::size_t(blockFrames) * std::size_t(info.channels);
+    std::vector<float> floats(floatSamples ? blockSamples : 0);
+    std::vector<int> ints(floatSamples ? 0 : blockSamples);
     std::vector<unsigned char> mp3(std::size_t(mp3BufferSize(blockFrames)));
     const int fd = task.outputFd();
+    const int mp3Size = int(mp3.size());
     sf_count_t done = 0;
     while (!task.cancelled()) {
-        const sf_count_t frames = sf_readf_float(wav.get(), samples.data(), blockFrames);
+        const sf_count_t frames = floatSamples ? sf_readf_float(wav.get(), floats.data(), blockFrames)
+                                               : sf_readf_int(wav.get(), ints.data(), blockFrames);
         if (frames <= 0)
             break;
-        const int bytes = info.channels == 1 ? lame_encode_buffer_ieee_float(flags, samples.data(), nullptr,
-                                                                             int(frames), mp3.data(), int(mp3.size()))
-                                             : lame_encode_buffer_interleaved_ieee_float(
-                                                   flags, samples.data(), int(frames), mp3.data(), int(mp3.size()));
+        const int n = int(frames);
+        int bytes = 0;
+        if (floatSamples)
+            bytes = info.channels == 1
+                        ? lame_encode_buffer_ieee_float(flags, floats.data(), nullptr, n, mp3.data(), mp3Size)
+                        : lame_encode_buffer_interleaved_ieee_float(flags, floats.data(), n, mp3.data(), mp3Size);
+        else
+            bytes = info.channels == 1 ? lame_encode_buffer_int(flags, ints.data(), nullptr, n, mp3.data(), mp3Size)
+                                       : lame_encode_buffer_interleaved_int(flags, ints.data(), n, mp3.data(), mp3Size);
         if (bytes < 0)
             return task.fail(QStringLiteral("The MP3 encoder failed (%1)").arg(bytes));
         if (!writeAll(fd, mp3.data(), std::size_t(bytes)))
@@ -141,8 +201,10 @@ bool encodeWavToMp3(ConversionTask &task, const Mp3EncodeSettings &settings)
 
     unsigned char header[2880];
     const std::size_t headerSize = lame_get_lametag_frame(flags, header, sizeof header);
-    if (headerSize == 0 || headerSize > sizeof header)
-        return task.fail(QStringLiteral("The MP3 encoder gave no LAME header"));
+    if (headerSize > sizeof header)
+        return task.fail(QStringLiteral("The LAME header frame is larger than a frame can be"));
+    if (headerSize == 0)
+        return prependInfoFrame(task, flags);
     if (!writeAllAt(fd, header, headerSize, 0))
         return task.fail(QStringLiteral("Cannot write the MP3 file: %1").arg(qt_error_string(errno)));
     return true;
