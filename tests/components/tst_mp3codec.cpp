@@ -220,6 +220,8 @@ private slots:
 
     void eventsFollowStartAndProgressIsBounded_data();
     void eventsFollowStartAndProgressIsBounded();
+    void outputNamesOfAnyShape_data();
+    void outputNamesOfAnyShape();
     void failedJobLeavesNothing_data();
     void failedJobLeavesNothing();
     void refusedWritesFailTheJob_data();
@@ -286,6 +288,8 @@ void TestMp3Codec::encoderSettingsHoldFromJobToJob()
         {"tone440_stereo_44100_pcm16.wav", 48000, -1, 48000, 64, 132300, 44100},
         {"tone440_stereo_44100_pcm16.wav", 44100, 128000, 44100, 128, 132300, 44100},
         {"tone440_mono_22050_pcm16.wav", 0, -1, 22050, 128, 66150, 22050},
+        // MPEG-2 frames at 32 kbit/s are too small for LAME's header frame: ours goes first.
+        {"tone440_mono_22050_pcm16.wav", -1, 32000, 22050, 32, 66150, 22050},
     };
     Mp3Enc encoder;
     int index = 0;
@@ -300,12 +304,14 @@ void TestMp3Codec::encoderSettingsHoldFromJobToJob()
         const StreamInfo info = streamInfo(out);
         QVERIFY2(info.rate == step.rate, qPrintable(label));
         QVERIFY2(info.kbps == step.kbps, qPrintable(label));
-        // Resampled, the three seconds stay three seconds, within one frame.
+        QVERIFY2(info.lameHeader, qPrintable(label));
+        // The three seconds stay three seconds: to the sample at the WAV file's rate, within one frame resampled.
         int rate = 0;
         int channels = 0;
         const std::vector<float> samples = decodedSamples(out, &rate, &channels);
         const qint64 expected = step.inputFrames * step.rate / step.inputRate;
-        QVERIFY2(qAbs(qint64(samples.size()) / channels - expected) <= 1152, qPrintable(label));
+        const qint64 tolerance = step.rate == step.inputRate ? 0 : 1152;
+        QVERIFY2(qAbs(qint64(samples.size()) / channels - expected) <= tolerance, qPrintable(label));
         QVERIFY2(qAbs(tone::frequency(firstChannel(samples, channels), rate, rate, 2 * rate) - 440) < 1,
                  qPrintable(label));
     }
@@ -445,6 +451,27 @@ void TestMp3Codec::eventsFollowStartAndProgressIsBounded()
     // Nothing more after the end.
     QTest::qWait(100);
     QCOMPARE(watch->results.size(), 1);
+}
+
+void TestMp3Codec::outputNamesOfAnyShape_data()
+{
+    QTest::addColumn<QString>("name");
+    // The longest name the file system takes, with the ".mp3" the window gives it.
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('n')) + QStringLiteral(".mp3");
+    QTest::newRow("per-cent signs and blanks") << QStringLiteral("100 %1 %2 mix.mp3");
+    QTest::newRow("beyond ASCII") << QStringLiteral("Ünïcødé – 日本語.mp3");
+    QTest::newRow("hidden, no extension") << QStringLiteral(".song");
+}
+
+// The temporary file next to the output is named after it; no output name keeps the job from ending well.
+void TestMp3Codec::outputNamesOfAnyShape()
+{
+    QFETCH(QString, name);
+    QTemporaryDir temp;
+    Mp3Enc encoder;
+    QVERIFY(convert(encoder, fixtures::path("tone440_mono_8000_u8.wav"), temp.filePath(name)));
+    QCOMPARE(entries(temp.path()), QStringList{name});
+    QVERIFY(streamInfo(temp.filePath(name)).lameHeader);
 }
 
 void TestMp3Codec::failedJobLeavesNothing_data()
