@@ -4,12 +4,15 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -49,6 +52,77 @@ QString notMpeg(const QString &path)
 }
 
 } // namespace
+
+// The file as libmpg123 reads it: in blocks of 64 KiB, where the library itself asks for a frame header and then
+// a frame body, two system calls for every 26 ms of sound. Seeks inside the block at hand cost nothing.
+struct Mp3Decoder::Reader {
+    int fd = -1;
+    std::vector<unsigned char> block = std::vector<unsigned char>(64 * 1024);
+    std::size_t next = 0;   // first unread byte of the block
+    std::size_t end = 0;    // bytes in the block
+    off_t filePosition = 0; // where the descriptor stands: just past the block
+
+    static ssize_t read(void *handle, void *to, std::size_t size)
+    {
+        auto *reader = static_cast<Reader *>(handle);
+        auto *out = static_cast<unsigned char *>(to);
+        std::size_t copied = 0;
+        while (copied < size) {
+            if (reader->next == reader->end) {
+                const std::size_t wanted = size - copied;
+                // A request as large as a block goes straight to the caller's memory.
+                unsigned char *target = wanted >= reader->block.size() ? out + copied : reader->block.data();
+                const std::size_t room = wanted >= reader->block.size() ? wanted : reader->block.size();
+                ssize_t got = 0;
+                do
+                    got = ::read(reader->fd, target, room);
+                while (got < 0 && errno == EINTR);
+                if (got < 0)
+                    return copied > 0 ? ssize_t(copied) : -1;
+                if (got == 0)
+                    break;
+                reader->filePosition += got;
+                if (target != reader->block.data()) {
+                    reader->next = reader->end = 0;
+                    copied += std::size_t(got);
+                    continue;
+                }
+                reader->next = 0;
+                reader->end = std::size_t(got);
+            }
+            const std::size_t take = std::min(size - copied, reader->end - reader->next);
+            std::memcpy(out + copied, reader->block.data() + reader->next, take);
+            reader->next += take;
+            copied += take;
+        }
+        return ssize_t(copied);
+    }
+
+    static off_t seek(void *handle, off_t offset, int whence)
+    {
+        auto *reader = static_cast<Reader *>(handle);
+        const off_t blockStart = reader->filePosition - off_t(reader->end);
+        off_t target = offset;
+        if (whence == SEEK_CUR)
+            target = blockStart + off_t(reader->next) + offset;
+        else if (whence == SEEK_END)
+            target = ::lseek(reader->fd, offset, SEEK_END);
+        else if (whence != SEEK_SET)
+            return -1;
+        if (target < 0)
+            return -1;
+        if (whence != SEEK_END && target >= blockStart && target <= reader->filePosition) {
+            reader->next = std::size_t(target - blockStart);
+            return target;
+        }
+        const off_t reached = ::lseek(reader->fd, target, SEEK_SET);
+        if (reached < 0)
+            return -1;
+        reader->next = reader->end = 0;
+        reader->filePosition = reached;
+        return reached;
+    }
+};
 
 void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct *handle) const
 {
@@ -109,8 +183,12 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_open_fd(handle, fd) != MPG123_OK || mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK ||
-        rate <= 0 || channels < 1 || channels > 2) {
+    decoder->reader_ = std::make_unique<Reader>();
+    decoder->reader_->fd = fd;
+    if (mpg123_replace_reader_handle(handle, &Reader::read, &Reader::seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle, decoder->reader_.get()) != MPG123_OK ||
+        mpg123_getformat(handle, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels < 1 ||
+        channels > 2) {
         error = notMpeg(path);
         return nullptr;
     }

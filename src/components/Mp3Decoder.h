@@ -48,8 +48,12 @@ private:
         void operator()(mpg123_handle_struct *handle) const;
     };
 
-    // Order matters: the decoder lets go of the descriptor before the descriptor is closed.
+    struct Reader;
+
+    // Order matters: the decoder lets go of the reader, and the reader of the descriptor, before the descriptor
+    // is closed.
     UniqueFd fd_;
+    std::unique_ptr<Reader> reader_;
     std::unique_ptr<mpg123_handle_struct, HandleDeleter> handle_;
     int rate_ = 0;
     int channels_ = 0;

@@ -1,35 +1,48 @@
 #include "components/Mp3Play.h"
 
-#include <QTimer>
+#include "components/ConversionRunner.h"
+#include "components/Mp3ToWav.h"
 
-// Placeholder until the conversion runs: every job fails.
-struct Mp3Play::Job
-{
-    qint32 bitrate = 128000;
-    qint32 sampleRate = 0;
+struct Mp3Play::Private {
+    QString input;
+    QString output;
+    ConversionRunner runner;
+
+    explicit Private(Mp3Play *owner)
+        : runner(
+              owner, [owner](qint32 position) { emit owner->Progress(position); },
+              [owner](bool succeeded) { emit owner->Finished(succeeded); })
+    {
+    }
 };
 
-Mp3Play::Mp3Play(QObject *parent) : QObject(parent), job_(std::make_unique<Job>()) {}
+Mp3Play::Mp3Play(QObject *parent) : QObject(parent), d_(std::make_unique<Private>(this)) {}
+
 Mp3Play::~Mp3Play() = default;
 
-qint16 Mp3Play::SetFiles(const QString &, const QString &)
+qint16 Mp3Play::SetFiles(const QString &input, const QString &output)
 {
-    return 0;
+    d_->input = input;
+    d_->output = output;
+    return input.isEmpty() || output.isEmpty() ? -1 : 0;
 }
 
 void Mp3Play::Start()
 {
-    QTimer::singleShot(0, this, [this] { emit Finished(false); });
+    d_->runner.start(d_->input, d_->output, decodeMp3ToWav);
 }
 
 qint32 Mp3Play::Total() const
 {
-    return 16950;
+    return conversionTotal;
 }
 
-void Mp3Play::Stop() {}
+void Mp3Play::Stop()
+{
+    d_->runner.stop();
+}
 
 bool Mp3Play::IsRunning() const
 {
-    return false;
+    return d_->runner.isRunning();
 }

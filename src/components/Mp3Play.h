@@ -19,9 +19,12 @@ public:
     // Stops a running job; its output is not left behind.
     ~Mp3Play() override;
 
-    // Prepares one job; 0 when it was taken.
+    // Prepares one job; 0 when it was taken, -1 when a path is empty (Start then ends the job with
+    // Finished(false)). A job that runs meanwhile goes on.
     qint16 SetFiles(const QString &input, const QString &output);
-    // Starts the prepared job and returns at once.
+    // Starts the prepared job and returns at once; a job still running is stopped first, without a Finished.
+    // Every started job ends in one Finished, also one that cannot begin (nothing prepared, an input that is
+    // missing or not a regular file, an output that names the input itself).
     void Start();
     qint32 Total() const;
     // Stops a running job; no Finished follows, and nothing is left under the output name.
@@ -34,6 +37,6 @@ signals:
     void Finished(bool succeeded);
 
 private:
-    struct Job;
-    std::unique_ptr<Job> job_;
+    struct Private;
+    std::unique_ptr<Private> d_;
 };

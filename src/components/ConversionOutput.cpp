@@ -1,0 +1,85 @@
+#include "components/ConversionOutput.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+ConversionOutput::~ConversionOutput()
+{
+    discard();
+}
+
+bool ConversionOutput::create(const QString &target, QString &error)
+{
+    discard();
+    const QFileInfo info(target);
+    const QString folder = info.path();
+    // A few names in case a stale temporary file of an earlier run holds one; a clash is otherwise unheard of.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        // The target's name (cut, so that a long one leaves room for the rest in the system's 255 bytes), then a
+        // random tag. Joined, not substituted: a "%1" in a file name stays as it is.
+        const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36);
+        const QString path =
+            folder + QStringLiteral("/.") + info.fileName().left(40) + QLatin1Char('.') + tag + QStringLiteral(".part");
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            fd_ = UniqueFd(fd);
+            target_ = target;
+            temporaryPath_ = path;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = QStringLiteral("Cannot write in %1: %2").arg(folder, systemError(errno));
+            return false;
+        }
+    }
+    error = QStringLiteral("Cannot find a free temporary name in %1").arg(folder);
+    return false;
+}
+
+bool ConversionOutput::commit(QString &error)
+{
+    if (temporaryPath_.isEmpty()) {
+        error = QStringLiteral("Nothing was written");
+        return false;
+    }
+    // close() is where some file systems (network shares, quotas) report a write that did not land.
+    const int fd = fd_.release();
+    if (fd >= 0 && ::close(fd) != 0) {
+        error = QStringLiteral("Cannot finish %1: %2").arg(target_, systemError(errno));
+        discard();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        error = QStringLiteral("Cannot write %1: %2").arg(target_, systemError(errno));
+        discard();
+        return false;
+    }
+    temporaryPath_.clear();
+    return true;
+}
+
+void ConversionOutput::discard()
+{
+    fd_.reset();
+    if (!temporaryPath_.isEmpty())
+        ::unlink(QFile::encodeName(temporaryPath_).constData());
+    temporaryPath_.clear();
+}

@@ -1,0 +1,170 @@
+#include "components/ConversionRunner.h"
+
+#include "components/ConversionOutput.h"
+
+#include <QFile>
+#include <QMetaObject>
+
+#include <exception>
+#include <sys/stat.h>
+
+// Quiet unless enabled (QT_LOGGING_RULES="velloro.conversion.warning=true"): a failed job shows in the window.
+Q_LOGGING_CATEGORY(lcConversion, "velloro.conversion", QtCriticalMsg)
+
+qint32 conversionPosition(qint64 done, qint64 total)
+{
+    if (total <= 0 || done <= 0)
+        return 0;
+    if (done >= total)
+        return conversionTotal;
+    return qint32(done * conversionTotal / total);
+}
+
+ConversionTask::ConversionTask(QString input, int outputFd, const std::atomic<bool> &cancelled,
+                               std::function<void(qint32)> report)
+    : input_(std::move(input)), outputFd_(outputFd), cancelled_(cancelled), report_(std::move(report))
+{
+}
+
+void ConversionTask::progress(qint64 done, qint64 total)
+{
+    const qint32 position = conversionPosition(done, total);
+    const qint32 percent = qint32(qint64(position) * 100 / conversionTotal);
+    if (percent <= lastPercent_)
+        return;
+    lastPercent_ = percent;
+    report_(position);
+}
+
+bool ConversionTask::fail(const QString &reason) const
+{
+    qCWarning(lcConversion).noquote() << input_ << ":" << reason;
+    return false;
+}
+
+struct ConversionRunner::Job {
+    QString input;
+    QString output;
+    std::atomic<bool> cancelled{false};
+    ConversionOutput file;
+};
+
+namespace
+{
+
+// Why a job cannot begin, or an empty text when it can. Checked before anything is opened: a named pipe or a
+// device as input would hold the worker in open() or read() where a stop cannot reach it.
+QString refusal(const QString &input, const QString &output)
+{
+    if (input.isEmpty() || output.isEmpty())
+        return QStringLiteral("No input or no output named");
+    struct stat in = {};
+    if (::stat(QFile::encodeName(input).constData(), &in) != 0)
+        return QStringLiteral("Cannot open the input");
+    if (!S_ISREG(in.st_mode))
+        return QStringLiteral("The input is not a regular file");
+    struct stat out = {};
+    if (::stat(QFile::encodeName(output).constData(), &out) == 0) {
+        if (out.st_dev == in.st_dev && out.st_ino == in.st_ino)
+            return QStringLiteral("The output would replace the input");
+        if (S_ISDIR(out.st_mode))
+            return QStringLiteral("The output names a folder");
+    }
+    return {};
+}
+
+} // namespace
+
+ConversionRunner::ConversionRunner(QObject *owner, std::function<void(qint32)> progress,
+                                   std::function<void(bool)> finished)
+    : owner_(owner), progress_(std::move(progress)), finished_(std::move(finished))
+{
+}
+
+ConversionRunner::~ConversionRunner()
+{
+    stop();
+}
+
+void ConversionRunner::start(const QString &input, const QString &output, Conversion conversion)
+{
+    stop();
+    const quint64 generation = ++generation_;
+    running_ = true;
+    job_ = std::make_shared<Job>();
+    job_->input = input;
+    job_->output = output;
+
+    auto report = [this, generation](qint32 position) {
+        QMetaObject::invokeMethod(
+            owner_, [this, generation, position] { deliverProgress(generation, position); }, Qt::QueuedConnection);
+    };
+    worker_ = std::thread([this, job = job_, conversion = std::move(conversion), report, generation] {
+        bool converted = false;
+        ConversionTask task(job->input, -1, job->cancelled, report);
+        if (const QString reason = refusal(job->input, job->output); !reason.isEmpty()) {
+            task.fail(reason);
+        } else if (QString error; !job->file.create(job->output, error)) {
+            task.fail(error);
+        } else {
+            ConversionTask writing(job->input, job->file.fd(), job->cancelled, report);
+            try {
+                converted = conversion(writing) && !job->cancelled;
+            } catch (const std::exception &e) {
+                writing.fail(QString::fromLocal8Bit(e.what()));
+            }
+            if (converted)
+                writing.progress(1, 1);
+            else
+                job->file.discard();
+        }
+        QMetaObject::invokeMethod(
+            owner_, [this, generation, converted] { deliverEnd(generation, converted); }, Qt::QueuedConnection);
+    });
+}
+
+void ConversionRunner::stop()
+{
+    if (!running_)
+        return;
+    job_->cancelled = true;
+    join();
+    // The worker may have finished well, with its file waiting for the rename that now never comes.
+    job_->file.discard();
+    job_.reset();
+    running_ = false;
+    ++generation_;
+}
+
+void ConversionRunner::join()
+{
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void ConversionRunner::deliverProgress(quint64 generation, qint32 position)
+{
+    if (!running_ || generation != generation_)
+        return;
+    // A copy: a receiver of the event may end the component, and with it this runner.
+    const auto progress = progress_;
+    progress(position);
+}
+
+void ConversionRunner::deliverEnd(quint64 generation, bool converted)
+{
+    if (!running_ || generation != generation_)
+        return;
+    join();
+    bool succeeded = false;
+    if (converted) {
+        QString error;
+        succeeded = job_->file.commit(error);
+        if (!succeeded)
+            qCWarning(lcConversion).noquote() << job_->input << ":" << error;
+    }
+    job_.reset();
+    running_ = false;
+    const auto finished = finished_;
+    finished(succeeded);
+}
