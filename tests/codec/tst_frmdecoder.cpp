@@ -231,6 +231,8 @@ private slots:
     void encoderKeepsItsSettingsBetweenBatches();
     void batchesPauseBetweenJobs_data();
     void batchesPauseBetweenJobs();
+    void choosingAModeMidBatchEndsTheBatch_data();
+    void choosingAModeMidBatchEndsTheBatch();
     void decodedWavHasTheLengthAndTone();
     void failedJobsLeaveNoFileAndTheBatchGoesOn_data();
     void failedJobsLeaveNoFileAndTheBatchGoesOn();
@@ -681,6 +683,44 @@ void TestFrmDecoder::batchesPauseBetweenJobs()
     for (int row = 0; row < w.List2->count(); ++row) {
         QVERIFY2(QFileInfo::exists(w.List2->item(row)->text()), qPrintable(w.List2->item(row)->text()));
     }
+}
+
+void TestFrmDecoder::choosingAModeMidBatchEndsTheBatch_data()
+{
+    QTest::addColumn<bool>("encode");
+    QTest::newRow("encoding") << true;
+    QTest::newRow("decoding") << false;
+}
+
+// Choosing a mode during the pause empties the lists under the running batch: the job the pause leads to is the
+// last one, and the batch ends instead of running on past its rows.
+void TestFrmDecoder::choosingAModeMidBatchEndsTheBatch()
+{
+    QFETCH(bool, encode);
+    Harness h;
+    frmDecoder &w = h.window();
+    encode ? h.encodeMode() : h.decodeMode();
+    const QStringList names = encode
+                                  ? QStringList{QStringLiteral("tone440_stereo_44100_pcm16.wav"),
+                                                QStringLiteral("tone440_mono_22050_pcm16.wav")}
+                                  : QStringList{QStringLiteral("short_a_440.mp3"), QStringLiteral("short_b_880.mp3")};
+    for (const QString &name : names) {
+        encode ? h.addWav(h.copy(qPrintable(name))) : h.addMp3(h.copy(qPrintable(name)));
+    }
+    int finished = 0;
+    connect(&w.Mp3Enc1, &Mp3Enc::Finished, &w, [&] { ++finished; });
+    connect(&w.Mp3Play1, &Mp3Play::Finished, &w, [&] { ++finished; });
+    encode ? h.startEncoding() : h.startDecoding();
+    QTRY_VERIFY_WITH_TIMEOUT(finished == 1, 20000);
+    QVERIFY(h.anyTimerActive());
+    encode ? h.encodeMode() : h.decodeMode();
+    QCOMPARE(w.List1->count(), 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(finished == 2 && !h.anyTimerActive(), 20000);
+    QTest::qWait(3000);
+    QCOMPARE(finished, 2);
+    QVERIFY(!h.anyTimerActive());
+    QVERIFY(encode ? w.encode1->isShown() : w.picDecode->isShown());
 }
 
 // A decoded MP3 is a 16-bit WAV of the stream's length, within one frame, playing the same tone.
