@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/Skin.h"
+#include "app/SkinStyle.h"
 #include "app/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playback/Player.h"
@@ -69,6 +70,8 @@ void About::buildToolsMenu()
 {
     mnuFile = new QMenu(QStringLiteral("Options"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    // The menu and its submenu in the skin's colours, not the toolkit's light ones.
+    mnuFile->setStyleSheet(skinstyle::menuStyleSheet());
     auto item = [](QMenu *menu, const QString &name, const QString &caption) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);

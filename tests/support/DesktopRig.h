@@ -75,7 +75,7 @@ inline void screenshot(const QString &name)
     if (folder.isEmpty() || !QDir().mkpath(folder)) {
         return;
     }
-    QApplication::processEvents();
+    QTest::qWait(150); // every window has drawn what the test left it showing
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
