@@ -11,5 +11,6 @@ void MessageSeam::showOk(const QString &text)
     // In the skin's colours, like every other surface the program draws.
     box.setPalette(skinstyle::palette());
     box.setStyleSheet(skinstyle::messageBoxStyleSheet());
+    box.setFont(skinstyle::font());
     box.exec();
 }

@@ -22,6 +22,14 @@ const QColor KeyFace(0x4a, 0x50, 0x5a);
 namespace skinstyle
 {
 
+QFont font()
+{
+    QFont face;
+    face.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    face.setPointSizeF(8.25);
+    return face;
+}
+
 QPalette palette()
 {
     QPalette colours;

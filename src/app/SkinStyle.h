@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QString>
 
@@ -10,6 +11,9 @@ class QWidget;
 // (assets/README.md), instead of the toolkit's default light look.
 namespace skinstyle
 {
+
+// The skin's sans face for texts the toolkit draws: "MS Sans Serif" 8.25 points as the windows name it.
+QFont font();
 
 // A palette for widgets on the skin: graphite window, glass fields, light text, ember selection.
 QPalette palette();

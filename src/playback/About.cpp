@@ -72,6 +72,7 @@ void About::buildToolsMenu()
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     // The menu and its submenu in the skin's colours, not the toolkit's light ones.
     mnuFile->setStyleSheet(skinstyle::menuStyleSheet());
+    mnuFile->setFont(twips::designFont(QStringLiteral("MS Sans Serif"), 8.25));
     auto item = [](QMenu *menu, const QString &name, const QString &caption) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);
@@ -89,6 +90,7 @@ void About::buildToolsMenu()
     Hyphen = separator(QStringLiteral("Hyphen"));
     munTools = mnuFile->addMenu(QStringLiteral("Velloro Tools"));
     munTools->setObjectName(QStringLiteral("munTools"));
+    munTools->setFont(mnuFile->font());
     mnuDecoder = item(munTools, QStringLiteral("mnuDecoder"), QStringLiteral("Encoder/Decoder"));
     Hyphen2 = separator(QStringLiteral("Hyphen2"));
     mnuVolumeU = item(mnuFile, QStringLiteral("mnuVolumeU"), QStringLiteral("Volume Up"));

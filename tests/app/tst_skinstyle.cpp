@@ -9,6 +9,7 @@
 #include "playlist/frmPlaylist.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -97,6 +98,10 @@ void TestSkinStyle::surfacesAreDarkWithLightText()
         picture = panel->Dir1->grab().toImage();
     }
     QVERIFY(!picture.isNull());
+    if (const QString folder = qEnvironmentVariable("VELLORO_SCREENSHOTS");
+        !folder.isEmpty() && QDir().mkpath(folder)) {
+        picture.save(QDir(folder).filePath(QStringLiteral("style-") + QString(surface).replace(' ', '-') + ".png"));
+    }
     const Tones tones = tonesOf(picture);
     QVERIFY2(tones.meanLightness < 80, qPrintable(QString::number(tones.meanLightness)));
     // Its texts are drawn light on it.
