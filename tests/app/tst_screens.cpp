@@ -12,6 +12,7 @@
 #include "playlist/DirectoryPanel.h"
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
+#include "preferences/Preferences.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace
 {
@@ -40,6 +43,13 @@ QStringList clippedTexts(const QWidget *window)
         const QSize need = label->fontMetrics().size(Qt::TextSingleLine, label->text());
         if (need.width() > label->contentsRect().width() || need.height() > label->contentsRect().height() + 1) {
             clipped << label->objectName() + QLatin1Char(' ') + label->text();
+        }
+    }
+    for (const QRadioButton *option : window->findChildren<QRadioButton *>()) {
+        const int indicator = option->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, option);
+        if (option->isVisibleTo(window) &&
+            indicator + option->fontMetrics().horizontalAdvance(option->text()) + 4 > option->width()) {
+            clipped << option->objectName() + QLatin1Char(' ') + option->text();
         }
     }
     for (const QPushButton *button : window->findChildren<QPushButton *>()) {
@@ -136,7 +146,12 @@ void TestScreens::everyTextShowsWhole()
     player.Label19->setText(QStringLiteral("100"));
     frmPlaylist &list = h.program->playlistWindow();
     h.program->directoryPanel()->openPanel();
-    for (const QWidget *window : {static_cast<QWidget *>(&player), static_cast<QWidget *>(&list)}) {
+    Preferences &preferences = h.program->preferences();
+    preferences.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preferences));
+    desktop::screenshot(QStringLiteral("preferences-") + qEnvironmentVariable("VELLORO_SCREEN"));
+    for (const QWidget *window :
+         {static_cast<QWidget *>(&player), static_cast<QWidget *>(&list), static_cast<QWidget *>(&preferences)}) {
         const QStringList clipped = clippedTexts(window);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(", "))));
     }
