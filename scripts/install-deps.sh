@@ -11,10 +11,13 @@ packages=(
     qt6-qpa-plugins libgl-dev
     # codecs and tags
     libmpg123-dev libmp3lame-dev libsndfile1-dev libtag1-dev
+    # the X server asked directly while the window manager moves a window
+    libxcb1-dev
     # sound server and its tools
     pulseaudio pulseaudio-utils
-    # headless display for the program and its screenshots
-    xvfb xauth
+    # headless display for the program and its screenshots; the desktop the tests start: a window manager, a
+    # system tray host, a session bus, and real pointer events
+    xvfb xauth openbox trayer dbus-daemon x11-utils xdotool
     # fonts the skins name
     fonts-liberation fonts-dejavu-core
     # peer tools the benchmarks compare against

@@ -2,6 +2,9 @@
 # When none answers, it starts a private one with a null sink (its own runtime folder, works as root)
 # and arranges for it to be stopped again by its PID when the calling shell exits.
 
+# shellcheck source=scripts/at-exit.sh
+source "$(dirname "${BASH_SOURCE[0]}")/at-exit.sh"
+
 velloro_pulse_stop() {
     if [ -n "${VELLORO_PULSE_PID:-}" ]; then
         kill "$VELLORO_PULSE_PID" 2>/dev/null || true
@@ -35,7 +38,7 @@ velloro_pulse_start() {
         >/dev/null 2>&1 &
     VELLORO_PULSE_PID=$!
     export VELLORO_PULSE_PID
-    trap velloro_pulse_stop EXIT
+    velloro_at_exit velloro_pulse_stop
     for _ in $(seq 100); do
         if pactl info >/dev/null 2>&1; then
             pactl set-default-sink velloro_null >/dev/null 2>&1 || true

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velloro and its tests (warnings are errors), and runs every test through
-# CTest. Sound tests play through a private PulseAudio server with a null sink when no server is reachable.
+# CTest. Sound tests play through a private PulseAudio server with a null sink when no server is reachable; tests
+# of the windows on a desktop run on a private X server with a window manager, a tray and a session bus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,12 @@ cmake --build "$build_dir" --parallel "$(nproc)"
 # shellcheck source=scripts/private-pulse.sh
 source ./scripts/private-pulse.sh
 velloro_pulse_start
+# Tests of the windows on a real desktop (window manager, tray, pointer events) run on a private one.
+# shellcheck source=scripts/private-desktop.sh
+source ./scripts/private-desktop.sh
+velloro_desktop_start
+# What the desktop tests leave on the screen, as pictures to look at.
+export VELLORO_SCREENSHOTS=${VELLORO_SCREENSHOTS:-$PWD/$build_dir/screenshots}
 
 export QT_QPA_PLATFORM=offscreen
 # Sound tests measure real time on a shared machine; a test that fails is run once more before it counts.

@@ -5,10 +5,11 @@
 
 #include <cmath>
 
-bool IsDefaultDensity(double logicalDotsPerInchX, double devicePixelRatio)
+bool IsDefaultDensity(double logicalDotsPerInchX, double)
 {
-    // Qt keeps the logical figure at 96 and scales instead, so the device figure is their product.
-    return std::lround(logicalDotsPerInchX * devicePixelRatio) == 96;
+    // A scaling desktop reports 96 to the programs it scales and Qt scales the whole window from the designed
+    // layout: the scale factor has no part in the test.
+    return std::lround(logicalDotsPerInchX) == 96;
 }
 
 bool IsDefaultDensity()

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 
 #include <optional>
 
@@ -10,6 +11,10 @@ class QWidget;
 
 // Moves a borderless window by its surface: the window system's own move where it takes one, and a move
 // that follows the pointer where it refuses. The window hands over its press, move and release events.
+//
+// A move that the window manager carries holds the pointer until the button comes up, so the window never
+// sees that release: the drag then watches the button at the X server and ends when it is up. Either way
+// moveEnded comes once per drag, after the window has reached its last place.
 class SurfaceDrag : public QObject
 {
     Q_OBJECT
@@ -25,14 +30,22 @@ public:
     void release(QMouseEvent *event);
 
     bool dragging() const { return dragging_; }
+    // Whether the running drag is carried by the window manager (false: the program moves the window).
+    bool movedBySystem() const { return dragging_ && !manualOffset_; }
 
 signals:
     // A drag of the window has ended, however it was moved.
     void moveEnded();
 
 private:
+    void watchButton();
+    void finish();
+
     QWidget *window_;
     bool dragging_ = false;
+    Qt::MouseButton button_ = Qt::NoButton;
     // A drag that the window system would not take over: the pointer's offset from the window's corner.
     std::optional<QPoint> manualOffset_;
+    // While the window manager moves the window: looks at the button until it is released.
+    QTimer buttonWatch_;
 };

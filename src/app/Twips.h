@@ -2,28 +2,57 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
-// Window designs place every element in twips. Qt lays widgets out in device-independent pixels, which
-// are 15 twips each whatever the screen density; high-density screens scale the whole window instead.
-namespace twips {
+#include <cmath>
 
-constexpr int PerPixel = 15;
-
-constexpr int toPixels(int value)
+// Window designs place every element in twips, 1/1440 inch. A twip is converted at 1440 / dpi to a pixel, where
+// dpi is the screen's logical density: 15 twips a pixel at 96 dpi, 12 at 120. A desktop that scales the program
+// (125 %, 200 %) still reports 96, and Qt scales the whole window, so the designed sizes come out scaled.
+namespace twips
 {
-    return (value >= 0 ? value + PerPixel / 2 : value - PerPixel / 2) / PerPixel;
+
+// Twips in one pixel at a logical density; a density that is not a positive number counts as 96.
+inline double perPixelAt(double logicalDotsPerInch)
+{
+    return logicalDotsPerInch > 0 ? 1440.0 / logicalDotsPerInch : 15.0;
 }
 
-constexpr int fromPixels(int pixels)
+// Twips in one pixel on the primary screen, read anew at each call; 15 where there is no screen.
+inline double perPixel()
 {
-    return pixels * PerPixel;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return perPixelAt(screen ? screen->logicalDotsPerInchX() : 96.0);
+}
+
+// Twips to whole pixels, rounded to the nearest pixel (halves away from zero).
+inline int toPixels(int value, double perPixel)
+{
+    return int(std::lround(value / perPixel));
+}
+
+inline int toPixels(int value)
+{
+    return toPixels(value, perPixel());
+}
+
+inline int fromPixels(int pixels, double perPixel)
+{
+    return int(std::lround(pixels * perPixel));
+}
+
+inline int fromPixels(int pixels)
+{
+    return fromPixels(pixels, perPixel());
 }
 
 inline QRect rect(int left, int top, int width, int height)
 {
-    return QRect(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    const double scale = perPixel();
+    return QRect(toPixels(left, scale), toPixels(top, scale), toPixels(width, scale), toPixels(height, scale));
 }
 
 // Places a widget at a twip position with a twip size.

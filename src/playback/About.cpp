@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "app/Skin.h"
+#include "app/SkinStyle.h"
 #include "app/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playback/Player.h"
@@ -69,6 +70,9 @@ void About::buildToolsMenu()
 {
     mnuFile = new QMenu(QStringLiteral("Options"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    // The menu and its submenu in the skin's colours, not the toolkit's light ones.
+    mnuFile->setStyleSheet(skinstyle::menuStyleSheet());
+    mnuFile->setFont(twips::designFont(QStringLiteral("MS Sans Serif"), 8.25));
     auto item = [](QMenu *menu, const QString &name, const QString &caption) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(name);
@@ -86,6 +90,7 @@ void About::buildToolsMenu()
     Hyphen = separator(QStringLiteral("Hyphen"));
     munTools = mnuFile->addMenu(QStringLiteral("Velloro Tools"));
     munTools->setObjectName(QStringLiteral("munTools"));
+    munTools->setFont(mnuFile->font());
     mnuDecoder = item(munTools, QStringLiteral("mnuDecoder"), QStringLiteral("Encoder/Decoder"));
     Hyphen2 = separator(QStringLiteral("Hyphen2"));
     mnuVolumeU = item(mnuFile, QStringLiteral("mnuVolumeU"), QStringLiteral("Volume Up"));

@@ -93,12 +93,13 @@ QSize LevelTraceWidget::sizeHint() const
 void LevelTraceWidget::paintEvent(QPaintEvent *)
 {
     std::array<QLine, TraceSegmentCount> lines;
+    const double scale = twips::perPixel();
     for (int p = 1; p <= TraceSegmentCount; ++p) {
         const Segment &segment = segments_[static_cast<std::size_t>(p - 1)];
         const int x1 = SegmentLeft(p, !alternativeLayout_);
         lines[static_cast<std::size_t>(p - 1)] =
-            QLine(twips::toPixels(x1), twips::toPixels(segment.y1), twips::toPixels(x1 + TraceSegmentWidth),
-                  twips::toPixels(segment.y2));
+            QLine(twips::toPixels(x1, scale), twips::toPixels(segment.y1, scale),
+                  twips::toPixels(x1 + TraceSegmentWidth, scale), twips::toPixels(segment.y2, scale));
     }
     QPainter painter(this);
     painter.setPen(QPen(color_, 1));

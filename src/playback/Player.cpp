@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/SurfaceDrag.h"
 #include "app/TextColour.h"
 #include "app/Twips.h"
 #include "playback/LevelSpeed.h"
@@ -37,7 +38,7 @@ QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int
 
 Player::Player(Program &program)
     : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/player.svg")))
+      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/player.svg"))), drag_(new SurfaceDrag(this))
 {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral(" "));
@@ -77,6 +78,10 @@ Player::Player(Program &program)
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
     connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
+    connect(&trayClicks_, &TrayClicks::mouseMessage, this, &Player::TrayMessage);
+    // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
+    // walk, so that the program ends at once instead of after the whole walk.
+    connect(&program_, &Program::ending, this, [this] { MSound1.StopSearch(); });
 
     connect(&program_.playlist(), &PlaylistModel::shuffleModeChanged, this, [this](bool shuffled) {
         Shuffle1->setShown(!shuffled);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommonDialog.h"
+#include "app/TrayMessage.h"
 #include "components/HiTime.h"
 #include "components/MSound.h"
 
@@ -19,6 +20,7 @@ class SkinImage;
 class LevelTraceWidget;
 class QSystemTrayIcon;
 class SeekThumb;
+class SurfaceDrag;
 
 // The main window: transport, now-playing display, volume, level display and the playlist commands of its
 // button row. Borderless; every element is a child widget named as in the window design.
@@ -78,6 +80,8 @@ public:
     void AddTrayIcon();
     void RemoveTrayIcon();
     QSystemTrayIcon *trayIcon() const { return trayIcon_.get(); }
+    // Sorts the icon's clicks into single and double clicks before they reach TrayMessage.
+    TrayClicks &trayClicks() { return trayClicks_; }
     // A mouse message of the tray icon: 514 (left button released) opens the Tools menu, 515 (double click)
     // brings the window back; any other number does nothing.
     void TrayMessage(int message);
@@ -143,6 +147,6 @@ private:
     double seekDragLeft_ = 0;
     double seekTwipsPerPixel_ = 0;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
-    // A drag that the window system would not take over: the pointer's offset from the window's corner.
-    std::optional<QPoint> manualDrag_;
+    TrayClicks trayClicks_;
+    SurfaceDrag *drag_;
 };

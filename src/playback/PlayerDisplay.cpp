@@ -46,11 +46,12 @@ void Player::StepVolume(bool up, int step)
     Label14->setText(QString::number(Text2->text().toInt() / 5));
 }
 
-// The pointer's X inside the thumb is taken in fifteenths of a twip, so that dividing its travel by the
-// screen's twips per pixel gives twips and the thumb stays under the pointer while it is dragged.
+// The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing
+// its travel by the screen's twips per pixel gives twips and the thumb stays under the pointer while it is dragged.
 static double thumbPointerX(QPoint position)
 {
-    return position.x() * double(twips::PerPixel * twips::PerPixel);
+    const double perPixel = twips::perPixel();
+    return position.x() * perPixel * perPixel;
 }
 
 void Player::thumbPressed(QPoint position)
@@ -60,7 +61,7 @@ void Player::thumbPressed(QPoint position)
     }
     seekGrabX_ = thumbPointerX(position);
     seekDragLeft_ = Picture11->leftTwips();
-    seekTwipsPerPixel_ = twips::PerPixel;
+    seekTwipsPerPixel_ = twips::perPixel();
     seekDragging_ = true;
 }
 

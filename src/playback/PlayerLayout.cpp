@@ -19,7 +19,7 @@ struct AlternativePlace {
     const char *name;
     int left;
     int top;
-    int width; // Keep: the element keeps its size (or sizes itself to its text)
+    int width; // Keep: a text sizes itself to its text
     int height;
     double points; // 0: not a text element
 };
@@ -27,21 +27,25 @@ struct AlternativePlace {
 // Places are relative to the parent: Label1, Label3 lie in Picture2, Label5, Label6 in Picture3.
 constexpr AlternativePlace Places[] = {
     // Transport row.
-    {"imgplay", 180, 1040, Keep, Keep, 0},
-    {"imgpause", 410, 1040, Keep, Keep, 0},
-    {"imgPauseP", 410, 1040, Keep, Keep, 0},
-    {"imgstop", 630, 1040, Keep, Keep, 0},
-    {"imgseek2", 860, 1040, Keep, Keep, 0},
-    {"imgSeek1", 1092, 1040, Keep, Keep, 0},
-    {"imgLoad", 1320, 1040, Keep, Keep, 0},
-    {"imgVolumeDown", 1630, 1040, Keep, Keep, 0},
-    {"imgVolumeUp", 1870, 1040, Keep, Keep, 0},
-    {"Playlist", 2240, 1040, Keep, Keep, 0},
-    {"Shuffle1", 2520, 1040, Keep, Keep, 0},
-    {"Shuffle2", 2520, 1040, Keep, Keep, 0},
-    {"Tools", 2800, 1040, Keep, Keep, 0},
+    // Transport row: the pictures keep their designed size in pixels, which at 12 twips a pixel is four fifths
+    // of the designed twips (270 x 255 designed are 216 x 204), so that each covers its lit button in the
+    // background as on the designed layout.
+    {"imgplay", 180, 1040, 216, 204, 0},
+    {"imgpause", 410, 1040, 216, 204, 0},
+    {"imgPauseP", 410, 1040, 216, 204, 0},
+    {"imgstop", 630, 1040, 216, 204, 0},
+    {"imgseek2", 860, 1040, 216, 204, 0},
+    {"imgSeek1", 1092, 1040, 216, 204, 0},
+    {"imgLoad", 1320, 1040, 276, 204, 0},
+    {"imgVolumeDown", 1630, 1040, 228, 204, 0},
+    {"imgVolumeUp", 1870, 1040, 228, 204, 0},
+    {"Playlist", 2240, 1040, 264, 204, 0},
+    {"Shuffle1", 2520, 1040, 276, 204, 0},
+    {"Shuffle2", 2520, 1040, 276, 204, 0},
+    {"Tools", 2800, 1040, 276, 204, 0},
     // Seek track, title, level panel and title images.
     {"Picture10", 220, 1330, 2750, 110, 0},
+    {"Picture11", 0, 0, 348, 108, 0}, // the thumb at its designed 29 x 9 pixels, inside the track
     {"Text1", 1320, 230, 1690, 200, 6},
     {"Picture4", 230, 550, 1060, 400, 0},
     {"ShadeMode", 2750, 70, 108, 120, 0},
@@ -100,6 +104,12 @@ void Player::applyLayout(bool defaultDensity)
         } else {
             twips::place(element, place.left, place.top, place.width, place.height);
         }
+    }
+    // The time labels lie half under Picture2, which hides the hour of the time they show: they keep the pixels
+    // of their designed face, so that the hour ends where the panel does, as on the design, and no cut digit
+    // shows beside it.
+    for (QLabel *time : {Label7, Label4}) {
+        time->setFont(twips::designFont(QStringLiteral("Small Fonts"), 8.25 * twips::perPixel() / 15, true));
     }
     for (QLabel *readout : {Label15, Label14, Label19}) {
         readout->setMinimumWidth(twips::toPixels(ReadoutMinimumWidth));

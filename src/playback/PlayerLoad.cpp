@@ -147,8 +147,7 @@ void Player::AddTrayIcon()
     trayIcon_ = std::make_unique<QSystemTrayIcon>(windowIcon());
     trayIcon_->setObjectName(QStringLiteral("TrayIcon"));
     trayIcon_->setToolTip(QStringLiteral("Velloro!"));
-    connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { TrayMessage(TrayMouseMessage(reason)); });
+    connect(trayIcon_.get(), &QSystemTrayIcon::activated, &trayClicks_, &TrayClicks::activated);
     trayIcon_->show();
 }
 

@@ -4,6 +4,7 @@
 #include "app/Density.h"
 #include "app/Program.h"
 #include "app/SkinImage.h"
+#include "app/SurfaceDrag.h"
 #include "app/TrayMessage.h"
 #include "playback/About.h"
 #include "playback/Player.h"
@@ -12,7 +13,6 @@
 
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
-#include <QWindow>
 
 void Player::connectFrame()
 {
@@ -79,20 +79,16 @@ void Player::mousePressEvent(QMouseEvent *event)
         program_.about().popupToolsMenu();
         return;
     }
-    // The window has no frame: dragging its surface moves it, by the window system where it takes the move.
-    if (!windowHandle() || !windowHandle()->startSystemMove()) {
-        manualDrag_ = event->globalPosition().toPoint() - pos();
-    }
+    // The window has no frame: dragging its surface moves it.
+    drag_->press(event);
 }
 
 void Player::mouseMoveEvent(QMouseEvent *event)
 {
-    if (manualDrag_) {
-        move(event->globalPosition().toPoint() - *manualDrag_);
-    }
+    drag_->move(event);
 }
 
-void Player::mouseReleaseEvent(QMouseEvent *)
+void Player::mouseReleaseEvent(QMouseEvent *event)
 {
-    manualDrag_.reset();
+    drag_->release(event);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Density.h"
 #include "app/Program.h"
+#include "app/SkinStyle.h"
 #include "app/Twips.h"
 #include "components/DriveSearch.h"
 #include "playlist/DirectoryPanelLayout.h"
@@ -24,35 +25,12 @@ namespace
 
 const QString Caption = QStringLiteral("Load Directory");
 
-// The lists are white with black text, as the panel was designed; the selection carries the skin's accent.
-void whiteList(QWidget *list)
-{
-    QPalette colours = list->palette();
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        colours.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        colours.setColor(role, Qt::black);
-    colours.setColor(QPalette::Highlight, QColor(0xc2, 0x41, 0x0c));
-    colours.setColor(QPalette::HighlightedText, Qt::white);
-    list->setPalette(colours);
-}
-
-// Raised keys of the skin: graphite face, light caption; pressed, the face sinks and the caption turns ember.
-const QString KeyStyle =
-    QStringLiteral("QPushButton { color: #E8EBEF; border: 1px solid #0E1013; border-radius: 2px; padding: 0px;"
-                   " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #59606B, stop:1 #343940);"
-                   " border-top-color: #8A929E; }"
-                   "QPushButton:pressed { color: #FF6A2B; border-top-color: #0E1013;"
-                   " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #16181C, stop:1 #262A30); }"
-                   "QPushButton:focus { outline: none; }");
-
+// The keys' captions in the skin's sans face. Off 96 dpi they keep their designed size in pixels (9 at 96 dpi),
+// so that "Load Directory" stays whole on a key drawn at four fifths of its twips.
 QFont keyFont(bool smallFonts)
 {
-    if (smallFonts)
-        return twips::designFont(QStringLiteral("Small Fonts"), 6);
-    QFont serif = twips::designFont(QStringLiteral("Times New Roman"), 6.75);
-    serif.setFamilies({QStringLiteral("MS Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
-    return serif;
+    // 6.75 points at 96 dpi; at another density the points that give the same pixels.
+    return twips::designFont(QStringLiteral("MS Sans Serif"), smallFonts ? 6.75 * twips::perPixel() / 15 : 6.75);
 }
 
 QFont listFont(bool smallFonts)
@@ -78,12 +56,13 @@ DirectoryPanel::DirectoryPanel(Program &program, QWidget *parent) : QWidget(pare
     Command1->setObjectName(QStringLiteral("Command1"));
     Command2 = new QPushButton(QStringLiteral("Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
+    // The lists in the glass of the skin's display panels, not the toolkit's white.
     for (QWidget *list : {static_cast<QWidget *>(Drive1), static_cast<QWidget *>(Dir1), static_cast<QWidget *>(File1)})
-        whiteList(list);
+        skinstyle::styleList(list);
     Dir1->setFrameShape(QFrame::NoFrame);
     File1->setFrameShape(QFrame::NoFrame);
     for (QPushButton *key : {Command1, Command2}) {
-        key->setStyleSheet(KeyStyle);
+        key->setStyleSheet(skinstyle::keyStyleSheet());
         key->setAutoDefault(false);
         key->setCursor(Qt::PointingHandCursor);
     }

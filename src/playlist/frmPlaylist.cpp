@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/SurfaceDrag.h"
 #include "app/Twips.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
@@ -14,7 +15,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 
 namespace
 {
@@ -45,12 +45,14 @@ void colourList(SongListView *list, const QColor &text)
 
 frmPlaylist::frmPlaylist(Program &program)
     : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/playlist.svg")))
+      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/playlist.svg"))), drag_(new SurfaceDrag(this))
 {
     setObjectName(QStringLiteral("frmPlaylist"));
     setWindowTitle(QStringLiteral("Playlist"));
     setWindowIcon(ProgramIcon());
     buildElements();
+    // The snap-back follows the end of every drag, whether the window manager or the program moved the window.
+    connect(drag_, &SurfaceDrag::moveEnded, this, &frmPlaylist::snapBack);
 
     PlaylistModel &model = program_.playlist();
     connect(&model, &PlaylistModel::shuffleModeChanged, this, &frmPlaylist::showOrder);
@@ -175,26 +177,17 @@ void frmPlaylist::mousePressEvent(QMouseEvent *event)
     if (!onSurface(event->position().toPoint())) {
         return;
     }
-    dragging_ = true;
-    movingByHand_ = !(windowHandle() && windowHandle()->startSystemMove());
-    grabOffset_ = event->globalPosition().toPoint() - pos();
+    drag_->press(event);
 }
 
 void frmPlaylist::mouseMoveEvent(QMouseEvent *event)
 {
-    if (dragging_ && movingByHand_) {
-        move(event->globalPosition().toPoint() - grabOffset_);
-    }
+    drag_->move(event);
 }
 
-void frmPlaylist::mouseReleaseEvent(QMouseEvent *)
+void frmPlaylist::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!dragging_) {
-        return;
-    }
-    dragging_ = false;
-    movingByHand_ = false;
-    snapBack();
+    drag_->release(event);
 }
 
 void frmPlaylist::snapBack()

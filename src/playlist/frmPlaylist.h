@@ -13,6 +13,7 @@ class Program;
 class Skin;
 class SkinImage;
 class SongListView;
+class SurfaceDrag;
 
 // The playlist window: the four lists of the playlist model, stacked so that the shown name list of the
 // order in force lies over its hidden path list, the button row that edits the playlist, and the directory
@@ -62,7 +63,5 @@ private:
 
     Program &program_;
     std::unique_ptr<Skin> skin_;
-    bool dragging_ = false;
-    bool movingByHand_ = false;
-    QPoint grabOffset_;
+    SurfaceDrag *drag_;
 };

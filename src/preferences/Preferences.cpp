@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
+#include "app/SurfaceDrag.h"
 #include "app/TextColour.h"
 #include "app/Twips.h"
 #include "playback/About.h"
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 
 namespace
 {
@@ -52,7 +52,7 @@ protected:
 
 Preferences::Preferences(Program &program)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/preferences.svg")))
+      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/preferences.svg"))), drag_(new SurfaceDrag(this))
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
@@ -182,26 +182,35 @@ void Preferences::buildElements()
     const QStringList fiveColours = colours::textTexts();
     Frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Player's Font Color"), 1920, 1560, 1575, 2475);
     colourOptions(Colours::Font, Frame5, fiveColours, 240, 240,
-                  {{QStringLiteral("FColorR"), &FColorR}, {QStringLiteral("FColorB"), &FColorB},
-                   {QStringLiteral("FColorP"), &FColorP}, {QStringLiteral("FColorG"), &FColorG},
+                  {{QStringLiteral("FColorR"), &FColorR},
+                   {QStringLiteral("FColorB"), &FColorB},
+                   {QStringLiteral("FColorP"), &FColorP},
+                   {QStringLiteral("FColorG"), &FColorG},
                    {QStringLiteral("FColorY"), &FColorY}});
 
     Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Ollosiscope Color"), 3600, 1560, 1575, 2415);
     colourOptions(Colours::Level, Frame6, fiveColours + QStringList{QStringLiteral("White")}, 240, 240,
-                  {{QStringLiteral("optVUr"), &optVUr}, {QStringLiteral("optVUb"), &optVUb},
-                   {QStringLiteral("optVUp"), &optVUp}, {QStringLiteral("optVUg"), &optVUg},
-                   {QStringLiteral("optVUy"), &optVUy}, {QStringLiteral("optVUw"), &optVUw}});
+                  {{QStringLiteral("optVUr"), &optVUr},
+                   {QStringLiteral("optVUb"), &optVUb},
+                   {QStringLiteral("optVUp"), &optVUp},
+                   {QStringLiteral("optVUg"), &optVUg},
+                   {QStringLiteral("optVUy"), &optVUy},
+                   {QStringLiteral("optVUw"), &optVUw}});
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Playlist Color"), 120, 4080, 2415, 1995);
     colourOptions(Colours::Playlist, Frame1, fiveColours, 240, 240,
-                  {{QStringLiteral("PColorR"), &PColorR}, {QStringLiteral("PcolorB"), &PcolorB},
-                   {QStringLiteral("PcolorP"), &PcolorP}, {QStringLiteral("PcolorG"), &PcolorG},
+                  {{QStringLiteral("PColorR"), &PColorR},
+                   {QStringLiteral("PcolorB"), &PcolorB},
+                   {QStringLiteral("PcolorP"), &PcolorP},
+                   {QStringLiteral("PcolorG"), &PcolorG},
                    {QStringLiteral("PcolorY"), &PcolorY}});
 
     Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Shuffled Playlist Color"), 2640, 4080, 2535, 1995);
     colourOptions(Colours::Shuffled, Frame2, fiveColours, 240, 240,
-                  {{QStringLiteral("SPcolorR"), &SPcolorR}, {QStringLiteral("SPcolorB"), &SPcolorB},
-                   {QStringLiteral("SPcolorP"), &SPcolorP}, {QStringLiteral("SPcolorG"), &SPcolorG},
+                  {{QStringLiteral("SPcolorR"), &SPcolorR},
+                   {QStringLiteral("SPcolorB"), &SPcolorB},
+                   {QStringLiteral("SPcolorP"), &SPcolorP},
+                   {QStringLiteral("SPcolorG"), &SPcolorG},
                    {QStringLiteral("SPcolorY"), &SPcolorY}});
 
     // The selections the window is designed with, before its load procedure runs; the level colour has none.
@@ -370,28 +379,48 @@ void Preferences::closeUp()
     program_.unloadPreferences();
 }
 
-void Preferences::surfaceMouseDown(Qt::MouseButton button)
+void Preferences::surfaceMouseDown(QMouseEvent *event)
 {
-    if (button == Qt::RightButton) {
+    if (event->button() == Qt::RightButton) {
         program_.about().popupToolsMenu();
         return;
     }
     // The window has no frame: dragging its surface moves it.
-    if (windowHandle()) {
-        windowHandle()->startSystemMove();
-    }
+    drag_->press(event);
 }
 
 void Preferences::mousePressEvent(QMouseEvent *event)
 {
-    surfaceMouseDown(event->button());
+    surfaceMouseDown(event);
 }
 
+void Preferences::mouseMoveEvent(QMouseEvent *event)
+{
+    drag_->move(event);
+}
+
+void Preferences::mouseReleaseEvent(QMouseEvent *event)
+{
+    drag_->release(event);
+}
+
+// The title strip and its label are surface too: a drag begun on them goes on through them.
 bool Preferences::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Picture1 || watched == Label2) && event->type() == QEvent::MouseButtonPress) {
-        surfaceMouseDown(static_cast<QMouseEvent *>(event)->button());
-        return true;
+    if (watched == Picture1 || watched == Label2) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            surfaceMouseDown(static_cast<QMouseEvent *>(event));
+            return true;
+        case QEvent::MouseMove:
+            drag_->move(static_cast<QMouseEvent *>(event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            drag_->release(static_cast<QMouseEvent *>(event));
+            return true;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@
 class Program;
 class Skin;
 class SkinImage;
+class SurfaceDrag;
 
 // The preferences window: six groups of options for the playing thread's priority, the level display's colour,
 // the Player's font colour, the colours of the normal and the shuffled playlist, and what Load Directory does.
@@ -64,6 +65,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -100,12 +103,13 @@ private:
 
     void closeDown();
     void closeUp();
-    void surfaceMouseDown(Qt::MouseButton button);
+    void surfaceMouseDown(QMouseEvent *event);
 
     ColourGroup &group(Colours colours) { return colourGroups_[static_cast<int>(colours)]; }
 
     Program &program_;
     std::unique_ptr<Skin> skin_;
+    SurfaceDrag *drag_;
     QHash<QRadioButton *, std::function<void()>> handlers_;
     std::array<ColourGroup, 4> colourGroups_;
     std::array<QRadioButton *, 7> priorityOptions_{};

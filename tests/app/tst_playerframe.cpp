@@ -11,6 +11,7 @@
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
@@ -33,6 +34,8 @@ class TestPlayerFrame : public QObject
 private slots:
     void trayMouseMessages_data();
     void trayMouseMessages();
+    void trayClicks_data();
+    void trayClicks();
     void trayClickOpensTheToolsMenu();
     void trayDoubleClickRestoresTheMainWindowOnly();
     void otherTrayMessagesDoNothing();
@@ -42,6 +45,10 @@ private slots:
     void alternativeLayout_data();
     void alternativeLayout();
     void alternativeLayoutOfTheWindowAndTexts();
+    void densityTest_data();
+    void densityTest();
+    void twipConversion_data();
+    void twipConversion();
 };
 
 void TestPlayerFrame::trayMouseMessages_data()
@@ -61,6 +68,47 @@ void TestPlayerFrame::trayMouseMessages()
     QCOMPARE(TrayMouseMessage(QSystemTrayIcon::ActivationReason(reason)), message);
 }
 
+// What the tray reports, in order, with a pause of the given milliseconds before each report; what the icon
+// sends on once the double-click interval (100 ms here) has passed after the last report.
+void TestPlayerFrame::trayClicks_data()
+{
+    QTest::addColumn<QList<int>>("reasons");
+    QTest::addColumn<QList<int>>("pauses");
+    QTest::addColumn<QList<int>>("messages");
+    const int click = QSystemTrayIcon::Trigger;
+    const int twice = QSystemTrayIcon::DoubleClick;
+    QTest::newRow("single click") << QList<int>{click} << QList<int>{0} << QList<int>{514};
+    // An XEmbed tray reports the second press as a click and as a double click.
+    QTest::newRow("double click, reported")
+        << QList<int>{click, click, twice} << QList<int>{0, 40, 0} << QList<int>{515};
+    // A status-notifier host reports every click alike.
+    QTest::newRow("two quick clicks") << QList<int>{click, click} << QList<int>{0, 40} << QList<int>{515};
+    QTest::newRow("double click alone") << QList<int>{twice} << QList<int>{0} << QList<int>{515};
+    QTest::newRow("two slow clicks") << QList<int>{click, click} << QList<int>{0, 200} << QList<int>{514, 514};
+    QTest::newRow("three quick clicks") << QList<int>{click, click, click} << QList<int>{0, 40, 40}
+                                        << QList<int>{515, 514};
+    QTest::newRow("context click") << QList<int>{int(QSystemTrayIcon::Context)} << QList<int>{0} << QList<int>{};
+    QTest::newRow("click, then the context click")
+        << QList<int>{click, int(QSystemTrayIcon::Context)} << QList<int>{0, 20} << QList<int>{514};
+}
+
+void TestPlayerFrame::trayClicks()
+{
+    QFETCH(QList<int>, reasons);
+    QFETCH(QList<int>, pauses);
+    QFETCH(QList<int>, messages);
+    TrayClicks clicks;
+    clicks.setInterval(100);
+    QList<int> sent;
+    connect(&clicks, &TrayClicks::mouseMessage, this, [&sent](int message) { sent << message; });
+    for (qsizetype i = 0; i < reasons.size(); ++i) {
+        QTest::qWait(pauses[i]);
+        clicks.activated(QSystemTrayIcon::ActivationReason(reasons[i]));
+    }
+    QTest::qWait(250);
+    QCOMPARE(sent, messages);
+}
+
 void TestPlayerFrame::trayClickOpensTheToolsMenu()
 {
     AppHarness h;
@@ -68,9 +116,12 @@ void TestPlayerFrame::trayClickOpensTheToolsMenu()
     Player &p = h.player();
     QMenu *menu = h.program->about().mnuFile;
     QVERIFY(menuOpened(menu, [&] { p.TrayMessage(514); }));
-    // Through the icon itself.
+    // Through the icon itself, once the double-click interval has passed.
     QVERIFY(p.trayIcon());
-    QVERIFY(menuOpened(menu, [&] { emit p.trayIcon()->activated(QSystemTrayIcon::Trigger); }));
+    QVERIFY(menuOpened(menu, [&] {
+        emit p.trayIcon()->activated(QSystemTrayIcon::Trigger);
+        QTest::qWait(p.trayClicks().interval() + 200);
+    }));
 }
 
 void TestPlayerFrame::trayDoubleClickRestoresTheMainWindowOnly()
@@ -164,8 +215,10 @@ void TestPlayerFrame::alternativeLayout_data()
     const QStringList row{"imgplay",       "imgpause",    "imgPauseP", "imgstop",  "imgseek2", "imgSeek1", "imgLoad",
                           "imgVolumeDown", "imgVolumeUp", "Playlist",  "Shuffle1", "Shuffle2", "Tools"};
     const QList<int> lefts{180, 410, 410, 630, 860, 1092, 1320, 1630, 1870, 2240, 2520, 2520, 2800};
+    // Sizes at four fifths of the design: the same pixels at 12 twips a pixel.
+    const QList<int> widths{216, 216, 216, 216, 216, 216, 276, 228, 228, 264, 276, 276, 276};
     for (qsizetype i = 0; i < row.size(); ++i) {
-        QTest::newRow(qPrintable(row[i])) << row[i] << QRect(lefts[i], 1040, 0, 0);
+        QTest::newRow(qPrintable(row[i])) << row[i] << QRect(lefts[i], 1040, widths[i], 204);
     }
     QTest::newRow("Picture10") << QStringLiteral("Picture10") << QRect(220, 1330, 2750, 110);
     QTest::newRow("Text1") << QStringLiteral("Text1") << QRect(1320, 230, 1690, 200);
@@ -231,12 +284,67 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
     QCOMPARE(p.Image1->geometry(), twips::rect(80, 576, 60, 84));
     QCOMPARE(p.Picture2->geometry(), twips::rect(224, 232, 396, 300));
     // Texts in Small Fonts at 6 points, Label19 at 7.
-    for (QWidget *text : std::initializer_list<QWidget *>{p.Text1, p.Label4, p.Label7, p.Label9, p.Label14, p.Label18,
-                                                          p.Label1, p.Label5}) {
+    for (QWidget *text :
+         std::initializer_list<QWidget *>{p.Text1, p.Label9, p.Label14, p.Label18, p.Label1, p.Label5}) {
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
     QCOMPARE(p.Label19->font().pointSizeF(), 7.0);
-    QCOMPARE(p.Label7->font().bold(), true);
+    // The time labels, half hidden under Picture2, keep the pixels of their designed 8.25 points at 96 dpi.
+    for (const QLabel *time : {p.Label7, p.Label4}) {
+        QCOMPARE(QFontInfo(time->font()).pixelSize(), QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QCOMPARE(time->font().bold(), true);
+    }
+}
+
+// The density test reads the logical density alone: a scaled screen reports 96 and keeps the designed layout.
+void TestPlayerFrame::densityTest_data()
+{
+    QTest::addColumn<double>("logicalDpi");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("designed");
+    QTest::newRow("72 dpi") << 72.0 << 1.0 << false;
+    QTest::newRow("96 dpi") << 96.0 << 1.0 << true;
+    QTest::newRow("120 dpi") << 120.0 << 1.0 << false;
+    QTest::newRow("144 dpi") << 144.0 << 1.0 << false;
+    QTest::newRow("96 dpi at 125 %") << 96.0 << 1.25 << true;
+    QTest::newRow("96 dpi at 200 %") << 96.0 << 2.0 << true;
+    QTest::newRow("120 dpi at 200 %") << 120.0 << 2.0 << false;
+}
+
+void TestPlayerFrame::densityTest()
+{
+    QFETCH(double, logicalDpi);
+    QFETCH(double, scale);
+    QFETCH(bool, designed);
+    QCOMPARE(IsDefaultDensity(logicalDpi, scale), designed);
+}
+
+// Twips convert at 1440 / dpi to a pixel, to the nearest pixel.
+void TestPlayerFrame::twipConversion_data()
+{
+    QTest::addColumn<double>("logicalDpi");
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("Player width at 96") << 96.0 << 4050 << 270;
+    QTest::newRow("alternative Player width at 120") << 120.0 << 3240 << 270;
+    QTest::newRow("alternative playlist height at 120") << 120.0 << 2880 << 240;
+    QTest::newRow("72 dpi") << 72.0 << 3240 << 162;
+    QTest::newRow("144 dpi") << 144.0 << 3240 << 324;
+    QTest::newRow("below half a pixel") << 96.0 << 7 << 0;
+    QTest::newRow("above half a pixel") << 96.0 << 8 << 1;
+    QTest::newRow("half a pixel at 120") << 120.0 << 6 << 1;
+    QTest::newRow("negative") << 96.0 << -8 << -1;
+}
+
+void TestPlayerFrame::twipConversion()
+{
+    QFETCH(double, logicalDpi);
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    const double perPixel = twips::perPixelAt(logicalDpi);
+    QCOMPARE(twips::toPixels(twips, perPixel), pixels);
+    // Back to twips: the pixel's own twips.
+    QCOMPARE(twips::fromPixels(pixels, perPixel), qRound(pixels * 1440 / logicalDpi));
 }
 
 QTEST_MAIN(TestPlayerFrame)

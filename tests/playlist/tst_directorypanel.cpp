@@ -613,7 +613,8 @@ void TestDirectoryPanel::alternativeLayout()
     panel.applyLayout(false);
     for (const Place &place : places)
         QCOMPARE(place.widget->geometry(), pixels(place.small));
-    QCOMPARE(panel.Command1->font().pointSizeF(), 6.0);
+    // The keys keep the pixels of their designed 6.75 points at 96 dpi, so that their captions stay whole.
+    QCOMPARE(panel.Command1->font().pointSizeF(), 6.75 * twips::perPixel() / 15);
     QCOMPARE(panel.File1->font().pointSizeF(), 6.0);
 
     panel.applyLayout(true);

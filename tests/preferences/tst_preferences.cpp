@@ -668,10 +668,16 @@ void TestPreferences::surfacesDragOrOpenTheToolsMenu()
         }
     });
     closer.start();
+    // Offscreen the window system takes no move: the window follows the pointer by hand.
+    const QPoint start = p.pos();
+    const QPoint travel(15, 25);
     QTest::mousePress(target, button, {}, at);
-    QTest::mouseRelease(target, button, {}, at);
+    QTest::mouseMove(target, at + travel);
+    QTest::mouseRelease(target, button, {}, at + travel);
     closer.stop();
     QCOMPARE(opened, menu ? QStringLiteral("mnuFile") : QString());
+    const bool drags = !menu && target != p.Frame5;
+    QCOMPARE(p.pos(), drags ? start + travel : start);
     // The Tools menu belongs to the About window, which opening the menu creates.
     QCOMPARE(h.program->hasAbout(), menu);
 }

@@ -1,0 +1,87 @@
+#include "app/WindowSystemPointer.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcWindowSystem, "velloro.windowsystem", QtWarningMsg)
+
+namespace
+{
+
+struct FreeReply {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+uint16_t buttonMask(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return XCB_BUTTON_MASK_1;
+    case Qt::MiddleButton:
+        return XCB_BUTTON_MASK_2;
+    case Qt::RightButton:
+        return XCB_BUTTON_MASK_3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+namespace windowsystem
+{
+
+bool buttonDown(Qt::MouseButton button)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection) {
+        return QGuiApplication::mouseButtons().testFlag(button);
+    }
+    const xcb_window_t root = rootWindow(connection);
+    ReplyPtr<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
+    if (!reply) {
+        qCWarning(lcWindowSystem) << "the X server did not answer a pointer query";
+        return false;
+    }
+    return (reply->mask & buttonMask(button)) != 0;
+}
+
+std::optional<QPoint> windowPosition(const QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window || !window->handle()) {
+        return std::nullopt;
+    }
+    const xcb_window_t root = rootWindow(connection);
+    ReplyPtr<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0), nullptr));
+    if (!reply) {
+        qCWarning(lcWindowSystem) << "the X server did not tell where window" << window->objectName() << "is";
+        return std::nullopt;
+    }
+    const double ratio = window->devicePixelRatio();
+    return QPoint(int(std::lround(reply->dst_x / ratio)), int(std::lround(reply->dst_y / ratio)));
+}
+
+} // namespace windowsystem
