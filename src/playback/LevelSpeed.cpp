@@ -1,5 +1,7 @@
 #include "playback/LevelSpeed.h"
 
+#include "settings/StoredValues.h"
+
 #include <QStringList>
 
 namespace
@@ -7,8 +9,7 @@ namespace
 
 constexpr int SpeedStep = 5;
 constexpr int SlowestInterval = 50;
-constexpr int DefaultInterval = 15;
-const QString NotStored = QStringLiteral("Error");
+constexpr int DefaultInterval = stored::OllCust.whenNotStored;
 
 // When both timers are enabled the later assignment, HiTime2's, is the one left showing.
 QString ShownInterval(const LevelTimers &timers)
@@ -62,13 +63,13 @@ SpeedResult TimerDown(LevelTimers timers)
 LevelStartup LevelDisplayStartup(const QString &display, const QString &ollCust, LevelTimers initial)
 {
     LevelStartup startup{};
-    startup.randomMode = display == QStringLiteral("True") || display == NotStored;
+    startup.randomMode = display == QStringLiteral("True") || display == stored::NotStored;
     startup.timers = initial;
     startup.timers.enabled1 = startup.randomMode;
     startup.timers.enabled2 = !startup.randomMode;
     startup.txtOllis = ollCust;
 
-    const bool notStored = ollCust == NotStored;
+    const bool notStored = ollCust == stored::NotStored;
     startup.lbltme = notStored ? QString::number(DefaultInterval) : ollCust;
     if (notStored || IsListedInterval(ollCust)) {
         const int interval = notStored ? DefaultInterval : ollCust.toInt();

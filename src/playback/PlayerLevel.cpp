@@ -7,10 +7,6 @@
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 
-namespace {
-const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
-}
-
 void Player::FlattenTrace()
 {
     Lines->flatten();
@@ -58,7 +54,7 @@ void Player::selectRandomMode(bool random)
     HiTime2.SetEnabled(!random);
     const QString text = random ? QStringLiteral("True") : QStringLiteral("False");
     txtDisplay->setText(text);
-    program_.settings().WriteSettingText(Root, QStringLiteral("Display"), text);
+    program_.settings().write(stored::Display, text);
 }
 
 void Player::changeSpeed(bool up)
@@ -76,7 +72,7 @@ void Player::changeSpeed(bool up)
         lbltme->adjustSize();
     }
     // The stored value is the number the hidden field holds; a blank field stores 0.
-    program_.settings().WriteSettingNumber(Root, QStringLiteral("Oll Cust"), txtOllis->text().trimmed().toInt());
+    program_.settings().write(stored::OllCust, txtOllis->text().trimmed().toInt());
 }
 
 void Player::StartLevelDisplay()
@@ -87,10 +83,10 @@ void Player::StartLevelDisplay()
 
 void Player::ApplyStoredDisplay()
 {
-    const QString display = program_.settings().ReadSettingText(Root, QStringLiteral("Display"));
+    const QString display = program_.settings().read(stored::Display);
     // The interval text plays no part in choosing the mode.
     const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
-    const LevelStartup startup = LevelDisplayStartup(display, QStringLiteral("Error"), now);
+    const LevelStartup startup = LevelDisplayStartup(display, stored::NotStored, now);
     txtDisplay->setText(display);
     Image1->setShown(!startup.randomMode);
     Image2->setShown(startup.randomMode);
@@ -100,7 +96,7 @@ void Player::ApplyStoredDisplay()
 
 void Player::ApplyStoredOllCust()
 {
-    const QString ollCust = program_.settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust"));
+    const QString ollCust = program_.settings().read(stored::OllCust);
     // The interval goes to the timer of the mode in force: random mode while Image2 is shown.
     const QString mode = Image2->isShown() ? QStringLiteral("True") : QStringLiteral("False");
     const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};

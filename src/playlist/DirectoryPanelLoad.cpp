@@ -12,19 +12,12 @@
 #include <QApplication>
 #include <QCursor>
 
-namespace
-{
-
-const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
-
-} // namespace
-
 void DirectoryPanel::loadDirectory()
 {
     hide();
     PlaylistModel &model = program_.playlist();
     model.SetNormalMode();
-    if (!directoryload::loadsIntoNewList(program_.settings().ReadSettingText(Root, directoryload::PreferenceName))) {
+    if (!directoryload::loadsIntoNewList(program_.settings().read(stored::LoadDirectory))) {
         addFilesAfterSelection();
         return;
     }

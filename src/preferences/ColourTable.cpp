@@ -1,16 +1,11 @@
 #include "preferences/ColourTable.h"
 
+#include "settings/StoredValues.h"
+
 #include <utility>
 
 namespace colours
 {
-
-namespace
-{
-
-const QString Error = QStringLiteral("Error");
-
-} // namespace
 
 QStringList levelTexts()
 {
@@ -57,7 +52,7 @@ QStringList levelSelections(const QString &stored)
     QStringList selected;
     for (const QString &caption : levelTexts()) {
         const bool isDefault = caption == QLatin1String("White") || caption == QLatin1String("Green");
-        if (stored == caption || (isDefault && stored == Error)) {
+        if (stored == caption || (isDefault && stored == stored::NotStored)) {
             selected << caption;
         }
     }
@@ -66,7 +61,7 @@ QStringList levelSelections(const QString &stored)
 
 QStringList textSelections(const QString &stored)
 {
-    if (stored == Error) {
+    if (stored == stored::NotStored) {
         return {QStringLiteral("Red")};
     }
     return textTexts().contains(stored) ? QStringList{stored} : QStringList{};

@@ -20,7 +20,6 @@
 namespace
 {
 
-const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 constexpr int WindowWidth = 5265;
 constexpr int WindowHeight = 6150;
 constexpr int OptionHeight = 255;
@@ -174,10 +173,10 @@ void Preferences::buildElements()
     txtpcolor = hiddenField(QStringLiteral("txtpcolor"), 6240);
     txtspcolor = hiddenField(QStringLiteral("txtspcolor"), 6240);
     txtpref = hiddenField(QStringLiteral("txtpref"), 6240);
-    group(Colours::Level) = {txtVUcolor, QStringLiteral("VUcolor"), {}, &preference::setLevelColour};
-    group(Colours::Playlist) = {txtpcolor, QStringLiteral("PColor"), {}, &preference::setPlaylistColour};
-    group(Colours::Shuffled) = {txtspcolor, QStringLiteral("SPColor"), {}, &preference::setShuffledColour};
-    group(Colours::Font) = {txtFColor, QStringLiteral("FColor"), {}, &preference::setPlayerFontColour};
+    group(Colours::Level) = {txtVUcolor, stored::VUcolor, {}, &preference::setLevelColour};
+    group(Colours::Playlist) = {txtpcolor, stored::PColor, {}, &preference::setPlaylistColour};
+    group(Colours::Shuffled) = {txtspcolor, stored::SPColor, {}, &preference::setShuffledColour};
+    group(Colours::Font) = {txtFColor, stored::FColor, {}, &preference::setPlayerFontColour};
 
     const QStringList fiveColours = colours::textTexts();
     Frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Player's Font Color"), 1920, 1560, 1575, 2475);
@@ -231,7 +230,7 @@ void Preferences::load()
     }
 
     General &store = program_.settings();
-    txtpref->setText(store.ReadSettingText(Root, QStringLiteral("String Value3")));
+    txtpref->setText(store.read(stored::LoadDirectory));
     if (txtpref->text() == QLatin1String("Yes")) {
         selectOption(OptLoad);
         clearOption(OptLoad2);
@@ -240,16 +239,16 @@ void Preferences::load()
         clearOption(OptLoad);
     }
 
-    txtpriority->setText(store.ReadSettingText(Root, QStringLiteral("priority")));
+    txtpriority->setText(store.read(stored::Priority));
     const int row = prioritySelection(txtpriority->text());
     if (row >= 0) {
         selectOption(priorityOptions_[std::size_t(row)]);
     }
 
-    selectStoredColour(Colours::Level, store.ReadSettingText(Root, QStringLiteral("VUcolor")));
-    selectStoredColour(Colours::Playlist, store.ReadSettingText(Root, QStringLiteral("PColor")));
-    selectStoredColour(Colours::Shuffled, store.ReadSettingText(Root, QStringLiteral("SPColor")));
-    selectStoredColour(Colours::Font, store.ReadSettingText(Root, QStringLiteral("FColor")));
+    selectStoredColour(Colours::Level, store.read(stored::VUcolor));
+    selectStoredColour(Colours::Playlist, store.read(stored::PColor));
+    selectStoredColour(Colours::Shuffled, store.read(stored::SPColor));
+    selectStoredColour(Colours::Font, store.read(stored::FColor));
 }
 
 void Preferences::selectOption(QRadioButton *option)
@@ -285,7 +284,7 @@ void Preferences::priorityChosen(int row)
     const PriorityOption &chosen = priorityOptions()[std::size_t(row)];
     preference::setEnginePriority(program_, chosen.priority);
     txtpriority->setText(chosen.text);
-    program_.settings().WriteSettingText(Root, QStringLiteral("priority"), txtpriority->text());
+    program_.settings().write(stored::Priority, txtpriority->text());
 }
 
 void Preferences::colourChosen(Colours colours, const QString &caption)
@@ -293,7 +292,7 @@ void Preferences::colourChosen(Colours colours, const QString &caption)
     ColourGroup &chosen = group(colours);
     chosen.effect(program_, colours::colourOf(caption));
     chosen.field->setText(caption);
-    program_.settings().WriteSettingText(Root, chosen.valueName, chosen.field->text());
+    program_.settings().write(chosen.value, chosen.field->text());
 }
 
 void Preferences::loadDirectoryChosen(bool newList)
@@ -301,7 +300,7 @@ void Preferences::loadDirectoryChosen(bool newList)
     (newList ? OptLoad : OptLoad2)->setChecked(true);
     clearOption(newList ? OptLoad2 : OptLoad);
     txtpref->setText(newList ? QStringLiteral("Yes") : QStringLiteral("No"));
-    program_.settings().WriteSettingText(Root, QStringLiteral("String Value3"), txtpref->text());
+    program_.settings().write(stored::LoadDirectory, txtpref->text());
 }
 
 void Preferences::selectStoredColour(Colours colours, const QString &stored)
@@ -365,7 +364,7 @@ void Preferences::clearOptLoad2()
 
 void Preferences::closeDown()
 {
-    program_.settings().WriteSettingText(Root, QStringLiteral("Check"), QStringLiteral("True"));
+    program_.settings().write(stored::Check, QStringLiteral("True"));
     prefclose->setShown(false);
     prefclose2->setShown(true);
     prefclose2->setAttribute(Qt::WA_TransparentForMouseEvents);

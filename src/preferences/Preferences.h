@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/StoredValues.h"
+
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -74,7 +76,7 @@ private:
 
     struct ColourGroup {
         QLineEdit *field = nullptr;
-        QString valueName;
+        stored::TextValue value;
         QHash<QString, QRadioButton *> options; // by caption
         void (*effect)(Program &, const QColor &) = nullptr;
     };

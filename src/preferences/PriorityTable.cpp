@@ -1,5 +1,7 @@
 #include "preferences/PriorityTable.h"
 
+#include "settings/StoredValues.h"
+
 const std::array<PriorityOption, 7> &priorityOptions()
 {
     static const std::array<PriorityOption, 7> options{{
@@ -16,7 +18,7 @@ const std::array<PriorityOption, 7> &priorityOptions()
 
 int prioritySelection(const QString &stored)
 {
-    const QString text = stored == QLatin1String("Error") ? QStringLiteral("normal") : stored;
+    const QString text = stored == stored::NotStored ? QString(stored::Priority.whenNotStored) : stored;
     const auto &options = priorityOptions();
     for (std::size_t row = 0; row < options.size(); ++row) {
         if (options[row].text == text) {

@@ -2,6 +2,7 @@
 
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
+#include "settings/SettingsLog.h"
 
 #include <QDir>
 
@@ -55,6 +56,26 @@ void General::SplitKeyPath(QString &keyPath, qint32 &rootKey)
     }
 }
 
+QString General::read(const stored::TextValue &value)
+{
+    return ReadSettingText(stored::KeyPath, value.name);
+}
+
+QString General::read(const stored::NumberValue &value)
+{
+    return ReadSettingNumber(stored::KeyPath, value.name);
+}
+
+void General::write(const stored::TextValue &value, const QString &text)
+{
+    WriteSettingText(stored::KeyPath, value.name, text);
+}
+
+void General::write(const stored::NumberValue &value, qint32 number)
+{
+    WriteSettingNumber(stored::KeyPath, value.name, number);
+}
+
 qint32 General::RootKeyFromName(const QString &name)
 {
     return registry::rootKeyHandle(name);
@@ -67,7 +88,7 @@ QString General::ReadSettingText(QString keyPath, const QString &valueName)
         return QString();
     status_ = hive_.OpenKey(rootKey_, keyPath, 0, registry::access::Read, keyHandle_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(false, valueName);
         return QStringLiteral("Error");
     }
     textBuffer_ = QString(TextBufferSize, u' ');
@@ -75,7 +96,7 @@ QString General::ReadSettingText(QString keyPath, const QString &valueName)
     valueType_ = registry::kind::Text;
     status_ = hive_.QueryValue(keyHandle_, valueName, valueType_, textBuffer_, bufferSize_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(false, valueName);
         hive_.CloseKey(keyHandle_);
         return QStringLiteral("Error");
     }
@@ -94,14 +115,14 @@ QString General::ReadSettingNumber(QString keyPath, const QString &valueName)
         return QString();
     status_ = hive_.OpenKey(rootKey_, keyPath, 0, registry::access::Read, keyHandle_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(false, valueName);
         return QStringLiteral("Error");
     }
     bufferSize_ = sizeof numberBuffer_;
     valueType_ = registry::kind::Number;
     status_ = hive_.QueryValue(keyHandle_, valueName, valueType_, numberBuffer_, bufferSize_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(false, valueName);
         hive_.CloseKey(keyHandle_);
         return QStringLiteral("Error");
     }
@@ -116,12 +137,12 @@ void General::WriteSettingText(QString keyPath, const QString &valueName, const 
         return;
     status_ = hive_.OpenKey(rootKey_, keyPath, 0, registry::access::Write, keyHandle_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(true, valueName);
         return;
     }
     status_ = hive_.SetValue(keyHandle_, valueName, registry::kind::Text, text, qint32(text.size()));
     if (status_ != registry::status::Success)
-        ShowStoreError();
+        ShowStoreError(true, valueName);
     hive_.CloseKey(keyHandle_);
 }
 
@@ -132,12 +153,12 @@ void General::WriteSettingNumber(QString keyPath, const QString &valueName, qint
         return;
     status_ = hive_.OpenKey(rootKey_, keyPath, 0, registry::access::Write, keyHandle_);
     if (status_ != registry::status::Success) {
-        ShowStoreError();
+        ShowStoreError(true, valueName);
         return;
     }
     status_ = hive_.SetValue(keyHandle_, valueName, registry::kind::Number, number, sizeof number);
     if (status_ != registry::status::Success)
-        ShowStoreError();
+        ShowStoreError(true, valueName);
     hive_.CloseKey(keyHandle_);
 }
 
@@ -173,8 +194,12 @@ QString General::StoreErrorText(qint32 status)
     }
 }
 
-void General::ShowStoreError()
+void General::ShowStoreError(bool writing, const QString &valueName)
 {
+    // A value that is not stored is the ordinary first-run answer, not a fault of the store.
+    if (writing || status_ != registry::status::NotFound)
+        qCWarning(lcSettings).noquote() << (writing ? "cannot store" : "cannot read") << valueName << ":"
+                                        << StoreErrorText(status_);
     if (ShowStoreErrors)
         messages_.showOk(StoreErrorText(status_));
 }

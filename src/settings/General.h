@@ -2,6 +2,7 @@
 
 #include "app/MessageSeam.h"
 #include "settings/RegistryHive.h"
+#include "settings/StoredValues.h"
 
 #include <QString>
 
@@ -43,6 +44,12 @@ public:
     // Stores a 32-bit number value. Failures are silent: the value keeps its former content.
     void WriteSettingNumber(QString keyPath, const QString &valueName, qint32 number);
 
+    // The program's own values, by their entry in the stored-value table, under the local-machine root.
+    QString read(const stored::TextValue &value);
+    QString read(const stored::NumberValue &value);
+    void write(const stored::TextValue &value, const QString &text);
+    void write(const stored::NumberValue &value, qint32 number);
+
     // The message text for a store status code.
     static QString StoreErrorText(qint32 status);
 
@@ -50,7 +57,7 @@ public:
     bool ShowStoreErrors = false;
 
 private:
-    void ShowStoreError();
+    void ShowStoreError(bool writing, const QString &valueName);
 
     MessageSeam &messages_;
     RegistryHive hive_;

@@ -1,6 +1,7 @@
 #include "settings/HiveStorage.h"
 
 #include "settings/HiveFile.h"
+#include "settings/SettingsLog.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -151,7 +152,11 @@ qint32 HiveStorage::load(HiveContent &content) const
     case Found::Unreadable:
         return status::CantRead;
     case Found::Damaged:
-        keepAside();
+        if (keepAside())
+            qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed; kept aside as"
+                                  << asidePath();
+        else
+            qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed nor kept aside";
         return status::Success;
     }
     return status::Success;

@@ -25,8 +25,21 @@ const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 struct AppHarness : TestProgram {
     explicit AppHarness(std::optional<bool> systemTray = true) : TestProgram({0.5f}, systemTray) {}
 
-    void store(const QString &name, const QString &text) { program->settings().WriteSettingText(Root, name, text); }
-    QString stored(const QString &name) { return program->settings().ReadSettingText(Root, name); }
+    // Names go through the program's table of stored values, so a misspelt name in a test fails it instead of
+    // testing the default.
+    void store(const QString &name, const QString &text)
+    {
+        QVERIFY2(::stored::find(name), qPrintable(name));
+        program->settings().WriteSettingText(Root, name, text);
+    }
+    QString stored(const QString &name)
+    {
+        if (!::stored::find(name)) {
+            QTest::qFail(qPrintable(QStringLiteral("not a stored value: ") + name), __FILE__, __LINE__);
+            return {};
+        }
+        return program->settings().ReadSettingText(Root, name);
+    }
 
     // Starts the program as its main does.
     void start()

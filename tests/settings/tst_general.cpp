@@ -49,6 +49,7 @@ private slots:
     void numberReadTakesAnyShortData_data();
     void numberReadTakesAnyShortData();
     void missingValuesReadError();
+    void tableValuesAreStoredUnderTheirNames();
 
     void keyPathsThatNameNoRoot_data();
     void keyPathsThatNameNoRoot();
@@ -192,6 +193,47 @@ void TestGeneral::missingValuesReadError()
     QCOMPARE(store.ReadSettingNumber(LM, QStringLiteral("Oll Cust")), QStringLiteral("Error"));
     QCOMPARE(store.ReadSettingText(LM, QStringLiteral("check")), QStringLiteral("True"));
     QVERIFY(messages_.texts.isEmpty());
+}
+
+// The table's entries as they land in the file: a wrong name or kind in the table shows here, not as a default
+// that a first start would take anyway.
+void TestGeneral::tableValuesAreStoredUnderTheirNames()
+{
+    General store(messages_, hivePath());
+    for (const stored::TextValue *value :
+         {&stored::Display, &stored::Priority, &stored::VUcolor, &stored::PColor, &stored::SPColor, &stored::FColor,
+          &stored::Drive1, &stored::Dir1, &stored::File1, &stored::PlaylistFile, &stored::Check,
+          &stored::LoadDirectory}) {
+        QCOMPARE(store.read(*value), QStringLiteral("Error"));
+        store.write(*value, QStringLiteral("x"));
+        QCOMPARE(store.read(*value), QStringLiteral("x"));
+        QVERIFY(stored::find(value->name));
+        QCOMPARE(stored::find(value->name)->kind, stored::Kind::Text);
+    }
+    QCOMPARE(store.read(stored::OllCust), QStringLiteral("Error"));
+    store.write(stored::OllCust, 35);
+    QCOMPARE(store.read(stored::OllCust), QStringLiteral("35"));
+    QCOMPARE(stored::find(QStringLiteral("Oll Cust"))->kind, stored::Kind::Number);
+    QCOMPARE(stored::find(QStringLiteral("oll cust")), nullptr);
+
+    QCOMPARE(contentOf(hivePath()), QByteArray("REGEDIT4\n"
+                                               "\n"
+                                               "[HKEY_LOCAL_MACHINE]\n"
+                                               "\"Display\"=\"x\"\n"
+                                               "\"priority\"=\"x\"\n"
+                                               "\"VUcolor\"=\"x\"\n"
+                                               "\"PColor\"=\"x\"\n"
+                                               "\"SPColor\"=\"x\"\n"
+                                               "\"FColor\"=\"x\"\n"
+                                               "\"Drive1\"=\"x\"\n"
+                                               "\"Dir1\"=\"x\"\n"
+                                               "\"File1\"=\"x\"\n"
+                                               "\"String Value2\"=\"x\"\n"
+                                               "\"Check\"=\"x\"\n"
+                                               "\"String Value3\"=\"x\"\n"
+                                               "\"Oll Cust\"=dword:00000023\n"
+                                               "\n"));
+    QCOMPARE(stored::All.size(), std::size_t(13));
 }
 
 void TestGeneral::keyPathsThatNameNoRoot_data()
