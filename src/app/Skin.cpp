@@ -1,5 +1,6 @@
 #include "app/Skin.h"
 
+#include "app/AppLog.h"
 #include "app/BuiltPictures.h"
 
 #include <QFile>
@@ -28,7 +29,8 @@ Skin::Skin(const QString &resourcePath) : resourcePath_(resourcePath), fileName_
 
 Skin::~Skin() = default;
 
-namespace {
+namespace
+{
 std::atomic<int> readDrawings{0};
 }
 
@@ -47,11 +49,14 @@ QPixmap Skin::take(const QString &id, const QSize &pixels) const
         ++readDrawings;
         renderer_ = std::make_unique<QSvgRenderer>();
         // A window whose drawing is not there paints its elements plain rather than failing.
-        if (QFile::exists(resourcePath_)) {
-            renderer_->load(resourcePath_);
+        if (!QFile::exists(resourcePath_)) {
+            qCWarning(lcApp) << "the skin drawing" << resourcePath_ << "is missing";
+        } else if (!renderer_->load(resourcePath_)) {
+            qCWarning(lcApp) << "the skin drawing" << resourcePath_ << "cannot be read";
         }
     }
     if (!renderer_->elementExists(id)) {
+        qCWarning(lcApp) << "the skin has no picture" << id << "in" << fileName_;
         return {};
     }
     return QPixmap::fromImage(skinpictures::draw(*renderer_, id, pixels));

@@ -1,7 +1,8 @@
 #include "app/WindowSystemPointer.h"
 
+#include "app/AppLog.h"
+
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -9,8 +10,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcWindowSystem, "velloro.windowsystem", QtWarningMsg)
 
 namespace
 {
@@ -61,7 +60,7 @@ bool buttonDown(Qt::MouseButton button)
     ReplyPtr<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
     if (!reply) {
-        qCWarning(lcWindowSystem) << "the X server did not answer a pointer query";
+        qCWarning(lcApp) << "the X server did not answer a pointer query";
         return false;
     }
     return (reply->mask & buttonMask(button)) != 0;
@@ -77,7 +76,7 @@ std::optional<QPoint> windowPosition(const QWindow *window)
     ReplyPtr<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0), nullptr));
     if (!reply) {
-        qCWarning(lcWindowSystem) << "the X server did not tell where window" << window->objectName() << "is";
+        qCWarning(lcApp) << "the X server did not tell where window" << window->objectName() << "is";
         return std::nullopt;
     }
     const double ratio = window->devicePixelRatio();

@@ -7,6 +7,7 @@
 #include "app/SurfaceDrag.h"
 #include "app/TextColour.h"
 #include "app/Twips.h"
+#include "codec/CodecLog.h"
 #include "codec/DecoderLayout.h"
 #include "codec/JobProgress.h"
 #include "codec/OutputName.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -28,8 +28,6 @@
 
 namespace
 {
-
-Q_LOGGING_CATEGORY(lcCodec, "velloro.codec", QtCriticalMsg)
 
 // Colours of the skin (assets/README.md) for what the widgets draw themselves. &H000000FF& is red in the
 // designs' blue-green-red order.

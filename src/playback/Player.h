@@ -4,6 +4,8 @@
 #include "app/TrayMessage.h"
 #include "components/HiTime.h"
 #include "components/MSound.h"
+#include "playback/LoadSteps.h"
+#include "playback/SongStart.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,12 @@ public:
     // shuffled list, while the playlist window's Playit always plays the chosen row and then steps on.
     enum class Start { Playit, PlaylistPlayit, Nextsong, Previoussong };
     bool startSong(Start routine);
+    // Opens CurrentFile, plays it and shows it as playing, in the way `style` describes. A song that does not
+    // open leaves the windows as they were, apart from what the style sets before opening; reports whether the
+    // song plays.
+    bool playChosenSong(const SongStartStyle &style, bool shuffled = false);
+    // Stops the engine and the display refresh that follows it.
+    void stopSong();
     // One volume step up or down by `step`, as the ramp and the Tools menu do it.
     void StepVolume(bool up, int step);
     // Choose a playlist file, read it and start playing it: with this window's dialog and Playit, or with
@@ -68,6 +76,8 @@ public:
     // The load sequence: applies the stored settings, places the window, shows the playlist window docked
     // under it, adds the tray icon, restores the directory panel and resumes the last playlist.
     void LoadSequence();
+    // Its steps, each reporting whether it succeeded; RunLoadSteps holds the rule of what a failure ends.
+    LoadSteps loadSteps();
     // The elements' places for the screen density. The window is built with the designed places, which stay
     // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
     void applyLayout(bool defaultDensity);
@@ -117,7 +127,6 @@ protected:
 
 private:
     void fillSongDisplay(bool thumbToTop);
-    void showTagFlag();
     void fitSeekTrack();
     void playButton();
     void stopUp();

@@ -1,11 +1,13 @@
 // The Player's load sequence and what the exits save.
 
+#include "app/AppLog.h"
 #include "app/Density.h"
 #include "app/Program.h"
 #include "app/SkinImage.h"
 #include "app/StartPlace.h"
 #include "app/TrayMessage.h"
 #include "app/Twips.h"
+#include "playback/LoadSteps.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistFile.h"
@@ -17,111 +19,134 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include <exception>
-
-namespace
+LoadSteps Player::loadSteps()
 {
-
-const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
-const QString NotStored = QStringLiteral("Error");
-
-// Runs one step; a step that fails reports false instead of ending the program.
-template <typename Step> bool attempt(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &) {
-        return false;
-    }
+    LoadSteps steps;
+    steps.leading = {
+        {QStringLiteral("display phase"),
+         [this] {
+             program_.Trace.DisplayPhase = 0;
+             return true;
+         }},
+        {QStringLiteral("level display mode"),
+         [this] {
+             ApplyStoredDisplay();
+             return true;
+         }},
+        // Read before the first touch of the preferences window, which creates it, hidden, and runs its own load
+        // (which may store the value again).
+        {QStringLiteral("priority"),
+         [this] {
+             const QString priority = program_.settings().read(stored::Priority);
+             program_.preferences().ApplyStoredPriority(priority);
+             return true;
+         }},
+        {QStringLiteral("colours and level interval"),
+         [this] {
+             Preferences &preferences = program_.preferences();
+             preferences.ApplyStoredVUcolor(program_.settings().read(stored::VUcolor));
+             preferences.ApplyStoredPColor(program_.settings().read(stored::PColor));
+             preferences.ApplyStoredSPColor(program_.settings().read(stored::SPColor));
+             preferences.ApplyStoredFColor(program_.settings().read(stored::FColor));
+             ApplyStoredOllCust();
+             return true;
+         }},
+        {QStringLiteral("window place"),
+         [this] {
+             const QScreen *screen = QGuiApplication::primaryScreen();
+             const QSize size = screen ? screen->geometry().size() : QSize(640, 480);
+             const TwipPlace place =
+                 PlayerStartPlace(IsDefaultDensity(), twips::fromPixels(size.width()), twips::fromPixels(size.height()),
+                                  twips::width(this), twips::height(this));
+             twips::place(this, place.left, place.top, place.width, place.height);
+             return true;
+         }},
+        {QStringLiteral("playlist window"),
+         [this] {
+             frmPlaylist &list = program_.playlistWindow();
+             list.show();
+             list.move(x(), y() + height());
+             return true;
+         }},
+        // A desktop without a tray is no failure: the program runs without the icon.
+        {QStringLiteral("tray icon"),
+         [this] {
+             AddTrayIcon();
+             return true;
+         }},
+        {QStringLiteral("play index and volume"),
+         [this] {
+             program_.playlist().PlayIndex = 0;
+             program_.SavedVolume = 0;
+             return true;
+         }},
+    };
+    steps.trailing = {
+        // Each of the three is tried; a drive or folder that is gone leaves that selector as it was.
+        {QStringLiteral("directory panel"),
+         [this] {
+             DirectoryPanel *panel = program_.directoryPanel();
+             if (!panel) {
+                 return true;
+             }
+             const QString drive = program_.settings().read(stored::Drive1);
+             const QString dir = program_.settings().read(stored::Dir1);
+             const QString file = program_.settings().read(stored::File1);
+             const bool driveSet = panel->setDrive(drive);
+             const bool dirSet = panel->setDirPath(dir);
+             const bool fileSet = panel->setFilePath(file);
+             if (!driveSet) {
+                 qCWarning(lcApp) << "start-up: the drive" << drive << "cannot be selected";
+             }
+             if (!dirSet) {
+                 qCWarning(lcApp) << "start-up: the folder" << dir << "cannot be selected";
+             }
+             if (!fileSet) {
+                 qCWarning(lcApp) << "start-up: the file list cannot show" << file;
+             }
+             return driveSet && dirSet && fileSet;
+         }},
+        // A playlist that cannot be read leaves the lists empty, and the start that follows finds nothing to play.
+        {QStringLiteral("last playlist"),
+         [this] {
+             program_.PlaylistFile = program_.settings().read(stored::PlaylistFile);
+             if (program_.PlaylistFile.isEmpty() || program_.PlaylistFile == stored::NotStored) {
+                 return true;
+             }
+             const bool read = ReadPL(program_.PlaylistFile, program_.playlist());
+             program_.playlist().RebuildNames();
+             const bool started = startSong(Start::Playit);
+             return read && started;
+         }},
+        {QStringLiteral("preferences on first run"),
+         [this] {
+             if (program_.settings().read(stored::Check) == QLatin1String("True")) {
+                 return true;
+             }
+             Preferences &preferences = program_.preferences();
+             preferences.show();
+             preferences.raise();
+             preferences.activateWindow();
+             return true;
+         }},
+    };
+    return steps;
 }
-
-} // namespace
 
 void Player::LoadSequence()
 {
-    General &settings = program_.settings();
-    auto read = [&settings](const char *name) { return settings.ReadSettingText(Root, QString::fromLatin1(name)); };
-
-    // Steps 1 to 8: the first failure ends the sequence; the window keeps what was done so far.
-    const bool set = attempt([&] {
-        program_.Trace.DisplayPhase = 0;
-        ApplyStoredDisplay();
-
-        // Its first touch creates the preferences window, hidden, and runs its own load.
-        const QString priority = read("priority");
-        program_.preferences().ApplyStoredPriority(priority);
-
-        const QString vuColor = read("VUcolor");
-        program_.preferences().ApplyStoredVUcolor(vuColor);
-        const QString pColor = read("PColor");
-        program_.preferences().ApplyStoredPColor(pColor);
-        const QString spColor = read("SPColor");
-        program_.preferences().ApplyStoredSPColor(spColor);
-        const QString fColor = read("FColor");
-        program_.preferences().ApplyStoredFColor(fColor);
-        ApplyStoredOllCust();
-
-        const bool defaultDensity = IsDefaultDensity();
-        const QSize screen =
-            QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size() : QSize(640, 480);
-        const TwipPlace place =
-            PlayerStartPlace(defaultDensity, twips::fromPixels(screen.width()), twips::fromPixels(screen.height()),
-                             twips::width(this), twips::height(this));
-        twips::place(this, place.left, place.top, place.width, place.height);
-
-        frmPlaylist &list = program_.playlistWindow();
-        list.show();
-        list.move(x(), y() + height());
-
-        AddTrayIcon();
-
-        program_.playlist().PlayIndex = 0;
-        program_.SavedVolume = 0;
-    });
-    if (!set) {
-        return;
+    const LoadOutcome outcome = RunLoadSteps(loadSteps());
+    if (!outcome.setUp) {
+        qCWarning(lcApp) << "start-up ended at the step" << outcome.failed.constFirst();
+    } else if (!outcome.failed.isEmpty()) {
+        qCWarning(lcApp) << "start-up passed over" << outcome.failed;
     }
-
-    // Steps 9 to 11: a failing step is skipped.
-    attempt([&] {
-        DirectoryPanel *panel = program_.directoryPanel();
-        if (!panel) {
-            return;
-        }
-        const QString drive = read("Drive1");
-        const QString dir = read("Dir1");
-        const QString file = read("File1");
-        panel->setDrive(drive);
-        panel->setDirPath(dir);
-        panel->setFilePath(file);
-    });
-    attempt([&] {
-        program_.PlaylistFile = read("String Value2");
-        if (program_.PlaylistFile.isEmpty() || program_.PlaylistFile == NotStored) {
-            return;
-        }
-        // A playlist that cannot be read leaves the lists empty, and the start below finds nothing to play.
-        ReadPL(program_.PlaylistFile, program_.playlist());
-        program_.playlist().RebuildNames();
-        Playit();
-    });
-    attempt([&] {
-        if (read("Check") == QLatin1String("True")) {
-            return;
-        }
-        Preferences &preferences = program_.preferences();
-        preferences.show();
-        preferences.raise();
-        preferences.activateWindow();
-    });
 }
 
 void Player::SavePlaylistSetting()
 {
     const bool hasPlaylist = !program_.PlaylistFile.isEmpty();
-    program_.settings().WriteSettingText(Root, QStringLiteral("String Value2"),
-                                         hasPlaylist ? program_.PlaylistFile : NotStored);
+    program_.settings().write(stored::PlaylistFile, hasPlaylist ? program_.PlaylistFile : QString(stored::NotStored));
     if (hasPlaylist) {
         imgClose->setShown(false);
     }
@@ -134,9 +159,9 @@ void Player::SaveDirectoryPanel()
         return;
     }
     General &settings = program_.settings();
-    settings.WriteSettingText(Root, QStringLiteral("Drive1"), panel->drive());
-    settings.WriteSettingText(Root, QStringLiteral("Dir1"), panel->dirPath());
-    settings.WriteSettingText(Root, QStringLiteral("File1"), panel->filePath());
+    settings.write(stored::Drive1, panel->drive());
+    settings.write(stored::Dir1, panel->dirPath());
+    settings.write(stored::File1, panel->filePath());
 }
 
 void Player::AddTrayIcon()

@@ -2,6 +2,7 @@
 
 #include "app/MessageSeam.h"
 #include "playlist/LineSplitter.h"
+#include "playlist/PlaylistLog.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QFile>
@@ -156,8 +157,10 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
 {
     const QString folder = PlaylistFolder(playlistPath);
     QFile file(playlistPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcPlaylist) << "cannot open the playlist" << playlistPath << ":" << file.errorString();
         return false;
+    }
     model.PLClear();
     const PlaylistKind kind = KindOf(playlistPath);
     if (kind == PlaylistKind::Other)
@@ -172,6 +175,8 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
     }
     file.close();
     model.List1.appendMany(paths);
+    if (outcome != ReadOutcome::Done)
+        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "could not be read to its end";
     return outcome == ReadOutcome::Done;
 }
 
@@ -188,6 +193,7 @@ bool WritePL(const QString &path, const QStringList &paths, MessageSeam &message
     const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
     if (!written) {
         file.cancelWriting();
+        qCWarning(lcPlaylist) << "cannot write the playlist" << path << ":" << file.errorString();
         messages.showOk(QStringLiteral("Unable to write Playlist!"));
     }
     return written;

@@ -3,6 +3,7 @@
 
 #include "AppHarness.h"
 
+#include "app/AppLog.h"
 #include "app/Density.h"
 #include "app/SkinImage.h"
 #include "app/StartPlace.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -65,6 +68,9 @@ private slots:
     void resumesNothing_data();
     void resumesNothing();
     void directoryPanelIsRestored();
+    void failingStep_data();
+    void failingStep();
+    void failedStepsAreLoggedWhenSwitchedOn();
     void noTrayWhereTheDesktopHasNone();
     void startPlace_data();
     void startPlace();
@@ -311,6 +317,86 @@ void TestStartup::directoryPanelIsRestored()
     QCOMPARE(panel->dirPath(), dir);
     QCOMPARE(panel->filePath(), files);
     QVERIFY(!panel->drive().isEmpty());
+    QVERIFY(h.messages->texts.isEmpty());
+}
+
+// Each step of the load sequence fails in turn: a failure among the first eight ends the sequence there, one
+// among the last three is passed over alone. Every step leaves a mark of its own to tell whether it ran.
+void TestStartup::failingStep_data()
+{
+    QTest::addColumn<int>("failing");
+    for (int step = 1; step <= 11; ++step) {
+        QTest::addRow("step %d", step) << step;
+    }
+}
+
+void TestStartup::failingStep()
+{
+    QFETCH(int, failing);
+    AppHarness h;
+    QTemporaryDir folders;
+    QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("dir")));
+    const QString dir = folders.filePath(QStringLiteral("dir"));
+    const QString playlist = writeM3u(h.dir, {fixtures::path(QStringLiteral("short_b_880.mp3"))});
+    h.store(QStringLiteral("Display"), QStringLiteral("False"));
+    h.program->settings().write(stored::OllCust, 35);
+    h.store(QStringLiteral("Dir1"), dir);
+    h.store(QStringLiteral("String Value2"), playlist);
+
+    Player &p = h.player();
+    h.program->Trace.DisplayPhase = 7;
+    h.program->SavedVolume = 9;
+    const QRect placed = p.geometry();
+
+    LoadSteps steps = p.loadSteps();
+    QCOMPARE(steps.leading.size(), std::size_t(8));
+    QCOMPARE(steps.trailing.size(), std::size_t(3));
+    LoadStep &step = failing <= 8 ? steps.leading[std::size_t(failing - 1)] : steps.trailing[std::size_t(failing - 9)];
+    step.run = [] { return false; };
+    const LoadOutcome outcome = RunLoadSteps(steps);
+    QCOMPARE(outcome.setUp, failing > 8);
+    // Nothing is stored for Drive1 and File1, and the panel cannot take "Error": that step fails on its own too.
+    QStringList failed{step.name};
+    if (failing > 9) {
+        failed.prepend(QStringLiteral("directory panel"));
+    }
+    QCOMPARE(outcome.failed, failed);
+
+    const auto ran = [failing](int s) { return failing <= 8 ? s < failing : s != failing; };
+    QCOMPARE(h.program->Trace.DisplayPhase == 0, ran(1));
+    QCOMPARE(p.Image1->isShown(), ran(2));
+    QCOMPARE(h.program->hasPreferences(), ran(3));
+    QCOMPARE(p.lbltme->text() == QStringLiteral("35"), ran(4));
+    QCOMPARE(p.geometry() != placed, ran(5));
+    QCOMPARE(h.program->playlistWindow().isVisible(), ran(6));
+    QCOMPARE(p.trayIcon() != nullptr, ran(7));
+    QCOMPARE(h.program->SavedVolume == 0, ran(8));
+    const DirectoryPanel *panel = h.program->directoryPanel();
+    QCOMPARE(panel && panel->dirPath() == dir, ran(9));
+    QCOMPARE(h.program->PlaylistFile == playlist, ran(10));
+    QCOMPARE(h.program->CurrentFile.isEmpty(), !ran(10));
+    QCOMPARE(h.program->hasPreferences() && h.program->preferences().isVisible(), ran(11));
+    QVERIFY(h.messages->texts.isEmpty());
+    p.MSound1.Stop();
+}
+
+// Quiet by default; switched on, the start-up's failures name themselves. A drive that is gone is passed over
+// while the folder beside it is restored.
+void TestStartup::failedStepsAreLoggedWhenSwitchedOn()
+{
+    QVERIFY(!lcApp().isWarningEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.app.warning=true"));
+    AppHarness h;
+    QTemporaryDir folders;
+    h.store(QStringLiteral("Drive1"), QStringLiteral("/nonexistent/velloro"));
+    h.store(QStringLiteral("Dir1"), folders.path());
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("drive.*/nonexistent/velloro.*cannot be selected")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("start-up passed over.*directory panel")));
+    h.start();
+    QLoggingCategory::setFilterRules(QString());
+    QCOMPARE(h.program->directoryPanel()->dirPath(), folders.path());
     QVERIFY(h.messages->texts.isEmpty());
 }
 

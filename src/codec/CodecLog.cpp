@@ -1,0 +1,3 @@
+#include "codec/CodecLog.h"
+
+Q_LOGGING_CATEGORY(lcCodec, "velloro.codec", QtCriticalMsg)

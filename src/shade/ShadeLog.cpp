@@ -1,0 +1,3 @@
+#include "shade/ShadeLog.h"
+
+Q_LOGGING_CATEGORY(lcShade, "velloro.shade", QtCriticalMsg)
