@@ -10,14 +10,15 @@
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/SeekThumb.h"
-#include "playlist/frmPlaylist.h"
 #include "playlist/Shuffle.h"
+#include "playlist/frmPlaylist.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
 
-namespace {
+namespace
+{
 
 const QColor Red(0xff, 0x00, 0x00);
 const QColor Grey(0xc0, 0xc0, 0xc0);
@@ -33,6 +34,14 @@ QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int
     twips::place(panel, left, top, width, height);
     return panel;
 }
+
+// The pause between songs: three steps of the end-of-song chain, 2.4 s in all.
+constexpr int EndOfSongStepMs = 800;
+// The now-playing display's refresh while a song plays.
+constexpr int NowPlayingRefreshMs = 500;
+// A held volume key steps the volume by VolumeRampStep this often.
+constexpr int VolumeRampMs = 100;
+constexpr int VolumeRampStep = 5;
 
 } // namespace
 
@@ -52,12 +61,12 @@ Player::Player(Program &program)
     HiTime2.SetInterval(15);
     buildElements();
 
-    setTimer(Timer1, QStringLiteral("Timer1"), 800);
-    setTimer(Timer2, QStringLiteral("Timer2"), 800);
-    setTimer(Timer3, QStringLiteral("Timer3"), 800);
-    setTimer(Timer5, QStringLiteral("Timer5"), 500);
-    setTimer(Timer6, QStringLiteral("Timer6"), 100);
-    setTimer(Timer7, QStringLiteral("Timer7"), 100);
+    setTimer(Timer1, QStringLiteral("Timer1"), EndOfSongStepMs);
+    setTimer(Timer2, QStringLiteral("Timer2"), EndOfSongStepMs);
+    setTimer(Timer3, QStringLiteral("Timer3"), EndOfSongStepMs);
+    setTimer(Timer5, QStringLiteral("Timer5"), NowPlayingRefreshMs);
+    setTimer(Timer6, QStringLiteral("Timer6"), VolumeRampMs);
+    setTimer(Timer7, QStringLiteral("Timer7"), VolumeRampMs);
 
     // The end-of-song chain: three 800 ms steps, then the next song.
     connect(&Timer1, &QTimer::timeout, this, [this] {
@@ -73,8 +82,8 @@ Player::Player(Program &program)
         Timer3.stop();
     });
     connect(&Timer5, &QTimer::timeout, this, &Player::refreshNowPlaying);
-    connect(&Timer6, &QTimer::timeout, this, [this] { StepVolume(false, 5); });
-    connect(&Timer7, &QTimer::timeout, this, [this] { StepVolume(true, 5); });
+    connect(&Timer6, &QTimer::timeout, this, [this] { StepVolume(false, VolumeRampStep); });
+    connect(&Timer7, &QTimer::timeout, this, [this] { StepVolume(true, VolumeRampStep); });
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
     connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
@@ -107,8 +116,7 @@ SkinImage *Player::image(const QString &name, int left, int top, int width, int 
     return element;
 }
 
-QLabel *Player::label(QWidget *parent, const QString &name, const QString &text, int left, int top,
-                      const QFont &font)
+QLabel *Player::label(QWidget *parent, const QString &name, const QString &text, int left, int top, const QFont &font)
 {
     auto *element = new CachedLabel(text, parent);
     element->setObjectName(name);

@@ -4,12 +4,14 @@
 #include "app/SkinImage.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/NowPlaying.h"
+#include "playback/PlaybackLog.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
 #include "playlist/Shuffle.h"
 #include "shade/Shade.h"
 
-namespace {
+namespace
+{
 
 // Selecting a row that the list does not have fails, as it always has: the song start ends there.
 bool selectable(const SongList &list, int position)
@@ -46,7 +48,7 @@ bool Player::startSong(Start routine)
         const int n = model.List7.count();
         auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
         // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
-        if (n > 100) {
+        if (n > ShufflePermutationLimit) {
             if (routine == Start::Playit) {
                 Shuffleit(model, program_.random());
             } else if (routine == Start::Nextsong) {
@@ -58,7 +60,7 @@ bool Player::startSong(Start routine)
             return false;
         }
         model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
-        if (n <= 100 || routine == Start::PlaylistPlayit) {
+        if (n <= ShufflePermutationLimit || routine == Start::PlaylistPlayit) {
             advance();
         }
     } else {
@@ -69,33 +71,59 @@ bool Player::startSong(Start routine)
         model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
         model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
     }
-    program_.LastFile = program_.CurrentFile;
-    imgVolumeDown->setEnabled(true);
-    imgVolumeUp->setEnabled(true);
+    return playChosenSong(songstart::FromPlaylist, shuffled);
+}
+
+bool Player::playChosenSong(const SongStartStyle &style, bool shuffled)
+{
+    if (style.lastFileBeforeOpening) {
+        program_.LastFile = program_.CurrentFile;
+    }
+    if (style.volumeKeysBeforeOpening) {
+        imgVolumeDown->setEnabled(true);
+        imgVolumeUp->setEnabled(true);
+    }
     if (!MSound1.OpenFile(program_.CurrentFile) || !MSound1.Play()) {
+        qCWarning(lcPlayback) << "cannot play" << program_.CurrentFile << ":" << MSound1.errorString();
         return false;
     }
+    if (!style.volumeKeysBeforeOpening) {
+        imgVolumeDown->setEnabled(true);
+        imgVolumeUp->setEnabled(true);
+    }
     Timer5.start();
-    showTagFlag();
+    if (!style.lastFileBeforeOpening) {
+        program_.LastFile = program_.CurrentFile;
+    }
+    const bool tagged = MSound1.HasTag();
+    if (style.fillsSongFields) {
+        Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
 
     program_.CurrentFileName = FileNameOf(program_.CurrentFile);
-    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, shuffled ? 26 : 25, 15);
-    fillSongDisplay(false);
+    program_.TitleBanner = MakeTitleBanner(
+        program_.CurrentFileName, shuffled ? style.shuffledLeadingBlanks : style.leadingBlanks, style.trailingBlanks);
+    if (style.fillsSongFields) {
+        fillSongDisplay(style.thumbToTop);
+    }
     program_.MarqueeText = program_.TitleBanner;
     imgplay->setShown(false);
     imgpause->setShown(true);
-    imgPauseP->setShown(false);
+    if (style.clearsPausedLook) {
+        imgPauseP->setShown(false);
+    }
     setPlayingImages();
-    fitSeekTrack();
+    if (style.fillsSongFields) {
+        fitSeekTrack();
+    }
     return true;
 }
 
-// The tag flag of the song that has just opened.
-void Player::showTagFlag()
+void Player::stopSong()
 {
-    const bool tagged = MSound1.HasTag();
-    Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
-    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
+    MSound1.Stop();
+    Timer5.stop();
 }
 
 // The seek track is as wide as the song is long.
@@ -136,8 +164,6 @@ void Player::setPlayingImages()
 void Player::playButton()
 {
     PlaylistModel &model = program_.playlist();
-    imgVolumeDown->setEnabled(true);
-    imgVolumeUp->setEnabled(true);
     if (!program_.LastFile.isEmpty()) {
         program_.CurrentFile = program_.LastFile;
         if (selectable(model.List2, model.PlayIndex)) {
@@ -150,22 +176,8 @@ void Player::playButton()
         }
         model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
     }
-    // With nothing that opens, the button leaves everything as it was.
-    if (!MSound1.OpenFile(program_.CurrentFile) || !MSound1.Play()) {
-        return;
-    }
-    Timer5.start();
-    program_.LastFile = program_.CurrentFile;
-    showTagFlag();
-
-    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
-    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, 25, 12);
-    fillSongDisplay(true);
-    program_.MarqueeText = program_.TitleBanner;
-    imgplay->setShown(false);
-    imgpause->setShown(true);
-    setPlayingImages();
-    fitSeekTrack();
+    // With nothing that opens, the button leaves everything as it was but the volume keys.
+    playChosenSong(songstart::PlayKey);
 }
 
 void Player::pauseButton()
@@ -194,8 +206,7 @@ void Player::stopDown()
     if (imgPauseP->isShown()) {
         MSound1.Pause();
     }
-    MSound1.Stop();
-    Timer5.stop();
+    stopSong();
     imgstop->setShown(false);
     Shade &shade = program_.shade();
     shade.StopS->setShown(false);
@@ -210,27 +221,24 @@ void Player::stopDown()
 
 void Player::stopUp()
 {
-    MSound1.Stop();
-    Timer5.stop();
+    stopSong();
 }
 
 void Player::nextUp()
 {
-    MSound1.Stop();
-    Timer5.stop();
+    stopSong();
     Nextsong();
 }
 
 void Player::previousUp()
 {
-    MSound1.Stop();
-    Timer5.stop();
+    stopSong();
     PlaylistModel &model = program_.playlist();
     if (Shuffle1->isShown()) {
         model.PlayIndex = StepBack(model.PlayIndex, 2, model.List1.count());
     } else {
         const int n = model.List7.count();
-        model.ShuffleIndex = StepBack(model.ShuffleIndex, n > 100 ? 1 : 2, n);
+        model.ShuffleIndex = StepBack(model.ShuffleIndex, n > ShufflePermutationLimit ? 1 : 2, n);
     }
     Previoussong();
 }

@@ -14,8 +14,7 @@ void frmPlaylist::Playit()
 void frmPlaylist::playSelectedRow(PlaylistModel::Pair pair)
 {
     Player &player = program_.player();
-    player.MSound1.Stop();
-    player.Timer5.stop();
+    player.stopSong();
     program_.CurrentFile.clear();
     program_.MarqueeText.clear();
     AimAtSelectedRow(program_.playlist(), pair);

@@ -10,14 +10,12 @@
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playlist/frmPlaylist.h"
+#include "shade/ShadeLog.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
-
-Q_LOGGING_CATEGORY(lcShade, "velloro.shade", QtCriticalMsg)
 
 namespace
 {
@@ -117,32 +115,13 @@ void Shade::replay()
         qCWarning(lcShade) << "Replay: cannot read" << program_.CurrentFile;
         return;
     }
-    program_.LastFile = program_.CurrentFile;
-    if (!player.MSound1.OpenFile(program_.CurrentFile) || !player.MSound1.Play()) {
-        qCWarning(lcShade) << "Replay: cannot play" << program_.CurrentFile << player.MSound1.errorString();
-        return;
-    }
-    PlayS->setShown(false);
-    player.imgVolumeDown->setEnabled(true);
-    player.imgVolumeUp->setEnabled(true);
-    player.Timer5.start();
-    player.Label15->setText(player.MSound1.HasTag() ? QStringLiteral("Yes") : QStringLiteral("No"));
-
-    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
-    program_.TitleBanner = MakeTitleBanner(program_.CurrentFileName, 25, 12);
-    program_.MarqueeText = program_.TitleBanner;
-    player.imgplay->setShown(false);
-    player.imgpause->setShown(true);
-    PauseS->setShown(true);
-    player.imgstop->setShown(true);
-    StopS->setShown(true);
+    player.playChosenSong(songstart::Replay);
 }
 
 void Shade::next()
 {
     Player &player = program_.player();
-    player.MSound1.Stop();
-    player.Timer5.stop();
+    player.stopSong();
     player.Nextsong();
     NextS->setShown(true);
 }
