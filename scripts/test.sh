@@ -27,5 +27,4 @@ velloro_desktop_start
 export VELLORO_SCREENSHOTS=${VELLORO_SCREENSHOTS:-$PWD/$build_dir/screenshots}
 
 export QT_QPA_PLATFORM=offscreen
-# Sound tests measure real time on a shared machine; a test that fails is run once more before it counts.
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 "$@"
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"

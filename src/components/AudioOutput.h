@@ -3,6 +3,9 @@
 #include <QAudioFormat>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
 // Where the decoded samples go. The engine thread writes to it as room appears; the output plays them at the
 // sound's own pace. Used only on the thread that made it.
 class AudioOutput
@@ -35,3 +38,7 @@ public:
 private:
     QAudioFormat format_;
 };
+
+// Makes the output that plays a song of the given format, or nullptr when there is nothing to play on (no sound
+// server, no device); the engine then plays the song into a silent sink. Called on the engine thread.
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(const QAudioFormat &format)>;

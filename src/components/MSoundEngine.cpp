@@ -1,8 +1,10 @@
 #include "components/MSoundEngine.h"
 
+#include "components/EngineLog.h"
 #include "components/EngineThread.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlaybackWorker.h"
+#include "components/SinkOutput.h"
 #include "components/ThreadPriority.h"
 
 #include <QAudioDevice>
@@ -15,9 +17,11 @@ constexpr int NormalPriority = int(PriorityLevel::Normal);
 
 } // namespace
 
-MSoundEngine::MSoundEngine()
+MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) : clock_(time)
 {
-    worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_);
+    if (!outputs)
+        outputs = [](const QAudioFormat &format) -> std::unique_ptr<AudioOutput> { return SinkOutput::create(format); };
+    worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_, std::move(outputs), time);
     // The worker emits from the engine thread; the end arrives here as an event of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
     thread_ = startThread();
@@ -159,6 +163,9 @@ void MSoundEngine::setPriority(int level)
         respawnThread();
         held = applyThreadPriority(thread_->tid(), level);
     }
+    if (held != level)
+        qCWarning(lcEngine) << "the system refused priority level" << level << "for the engine thread; it runs at"
+                            << (held < 0 ? NormalPriority : held);
     priority_ = held < 0 ? NormalPriority : held;
 }
 

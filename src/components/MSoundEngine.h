@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/AudioOutput.h"
 #include "components/DecodeFeed.h"
 #include "components/LevelMeter.h"
 #include "components/PlayClock.h"
@@ -22,7 +23,9 @@ class MSoundEngine : public QObject
     Q_OBJECT
 
 public:
-    MSoundEngine();
+    // Plays on the outputs that outputs makes (the sound server's default device unless told otherwise) and goes
+    // by the time that time tells.
+    explicit MSoundEngine(AudioOutputFactory outputs = {}, const EngineClock &time = systemEngineClock());
     ~MSoundEngine() override;
 
     bool open(const QString &path);

@@ -2,13 +2,14 @@
 
 void PlayClock::restart(qint64 frame, int rate)
 {
+    const Clock::time_point now = time_.now();
     std::lock_guard lock(mutex_);
     heard_ = frame;
     handedEnd_ = frame;
     rate_ = rate;
     running_ = false;
     moved_ = false;
-    reportedAt_ = movedAt_ = Clock::now();
+    reportedAt_ = movedAt_ = now;
     lastAnswer_ = frame;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/EngineClock.h"
+
 #include <QtGlobal>
 
 #include <chrono>
@@ -14,17 +16,22 @@ class PlayClock
 public:
     using Clock = std::chrono::steady_clock;
 
+    explicit PlayClock(const EngineClock &time = systemEngineClock()) : time_(time) {}
+
     // A run begins, or the position jumps (seek, stop, a new song): frame is heard exactly, nothing moves yet.
     void restart(qint64 frame, int rate);
     // What the output has played (heard) and how far the samples handed to it reach; running is false while
-    // paused or stopped. Reports taken at now; tests pass their own times.
-    void report(qint64 heard, qint64 handedEnd, bool running, Clock::time_point now = Clock::now());
-    qint64 heardFrame(Clock::time_point now = Clock::now()) const;
+    // paused or stopped. Reports are taken at the engine clock's now unless a time is given.
+    void report(qint64 heard, qint64 handedEnd, bool running) { report(heard, handedEnd, running, time_.now()); }
+    void report(qint64 heard, qint64 handedEnd, bool running, Clock::time_point now);
+    qint64 heardFrame() const { return heardFrame(time_.now()); }
+    qint64 heardFrame(Clock::time_point now) const;
 
 private:
     // How far a figure is carried forward without a fresh report: a stalled output stops the display soon.
     static constexpr double MaxCarrySeconds = 0.5;
 
+    const EngineClock &time_;
     mutable std::mutex mutex_;
     qint64 heard_ = 0;
     qint64 handedEnd_ = 0;

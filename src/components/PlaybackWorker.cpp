@@ -1,11 +1,10 @@
 #include "components/PlaybackWorker.h"
 
-#include "components/AudioOutput.h"
+#include "components/EngineLog.h"
 #include "components/LevelMeter.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SilentSink.h"
-#include "components/SinkOutput.h"
 
 #include <algorithm>
 
@@ -26,8 +25,9 @@ constexpr qint64 EndSlackMs = 5;
 
 } // namespace
 
-PlaybackWorker::PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume)
-    : clock_(clock), meter_(meter), feed_(meter, volume)
+PlaybackWorker::PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume,
+                               AudioOutputFactory outputs, const EngineClock &time)
+    : clock_(clock), meter_(meter), outputs_(std::move(outputs)), time_(time), feed_(meter, volume)
 {
 }
 
@@ -144,6 +144,9 @@ void PlaybackWorker::startRun(qint64 frame)
     if (output_)
         output_->stop();
     const qint64 reached = decoder_->seek(frame);
+    if (reached < 0)
+        qCWarning(lcEngine) << "the song refused a seek to frame" << frame << "and plays on from frame"
+                            << decoder_->position();
     runStart_ = reached >= 0 ? reached : decoder_->position();
     handed_ = 0;
     carry_.clear();
@@ -154,6 +157,7 @@ void PlaybackWorker::startRun(qint64 frame)
     ensureOutput();
     if (!output_->start()) {
         // The sound server would not take the stream: the song plays on silently rather than not at all.
+        qCWarning(lcEngine) << "the sound output refused to start; the song plays on a silent sink";
         silentOnly_ = true;
         ensureOutput();
         output_->start();
@@ -174,10 +178,13 @@ void PlaybackWorker::ensureOutput()
     if (output_ && output_->format() == format && (silent || !silentOnly_))
         return;
     dropOutput();
-    if (!silentOnly_)
-        output_ = SinkOutput::create(format);
-    if (!output_)
-        output_ = std::make_unique<SilentSink>(format);
+    if (!silentOnly_ && outputs_)
+        output_ = outputs_(format);
+    if (!output_) {
+        qCInfo(lcEngine) << "silent sink for" << format.sampleRate() << "Hz," << format.channelCount() << "channels"
+                         << (silentOnly_ ? "(the sound output failed)" : "(no sound output)");
+        output_ = std::make_unique<SilentSink>(format, time_);
+    }
 }
 
 void PlaybackWorker::dropOutput()
@@ -201,6 +208,9 @@ void PlaybackWorker::fill()
             const qint64 want = qMin(room, ChunkFrames);
             qint64 got = songDone_ ? 0 : feed_.decode(scratch_.data(), want);
             if (got <= 0) {
+                if (!songDone_ && decoder_->position() < decoder_->lengthFrames())
+                    qCWarning(lcEngine) << "decoding ended at frame" << decoder_->position() << "of"
+                                        << decoder_->lengthFrames() << "- damaged or missing frames were skipped";
                 songDone_ = true;
                 std::fill_n(scratch_.begin(), want * channels, qint16(0));
                 got = want;
@@ -258,12 +268,17 @@ int PlaybackWorker::checkEnd()
     const qint64 end = runStart_ + handed_;
     const qint64 remainingMs = (end - heardFrame()) * 1000 / decoder_->rate();
     // The deadline counts from the moment the song ran out (or playing resumed), plus what was still held then.
+    const EngineClock::time_point now = time_.now();
     if (drainDeadlineMs_ < 0) {
-        drainClock_.start();
+        drainStartedAt_ = now;
         drainDeadlineMs_ = remainingMs + EndGraceMs;
     }
-    if (remainingMs > EndSlackMs && drainClock_.elapsed() < drainDeadlineMs_)
+    const qint64 drainingMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - drainStartedAt_).count();
+    if (remainingMs > EndSlackMs && drainingMs < drainDeadlineMs_)
         return int(qBound(EndSlackMs, remainingMs, MaxWakeMs));
+    if (remainingMs > EndSlackMs)
+        qCWarning(lcEngine) << "the sound output stalled" << remainingMs << "ms before the end of the song;"
+                            << "the song ends anyway";
     output_->stop();
     state_ = State::Stopped;
     clock_.report(end, end, false);
@@ -275,6 +290,7 @@ int PlaybackWorker::checkEnd()
 void PlaybackWorker::switchToSilence()
 {
     const qint64 frame = clock_.heardFrame();
+    qCWarning(lcEngine) << "the sound output stopped working at frame" << frame << "- the song plays on silently";
     silentOnly_ = true;
     dropOutput();
     startRun(frame);

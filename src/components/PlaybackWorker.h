@@ -1,14 +1,14 @@
 #pragma once
 
+#include "components/AudioOutput.h"
 #include "components/DecodeFeed.h"
+#include "components/EngineClock.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <memory>
 #include <vector>
 
-class AudioOutput;
 class LevelMeter;
 class Mp3Decoder;
 class PlayClock;
@@ -16,12 +16,16 @@ class PlayClock;
 // The engine's work on its own thread: owns the open song's decoder and the output, starts, holds and ends runs
 // of sound, keeps the output's buffer topped up, and tells the clock what is heard. Every member but the
 // constructor and destructor runs on the engine thread.
+//
+// Its outputs come from outputs (a silent sink stands in where it gives none, refuses to start or stops working)
+// and its time from time: the program passes the sound server and the system clock.
 class PlaybackWorker : public QObject
 {
     Q_OBJECT
 
 public:
-    PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume);
+    PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume, AudioOutputFactory outputs,
+                   const EngineClock &time);
     ~PlaybackWorker() override;
 
     // A new song, stopped at its beginning; nullptr leaves no song.
@@ -62,6 +66,8 @@ private:
 
     PlayClock &clock_;
     LevelMeter &meter_;
+    AudioOutputFactory outputs_;
+    const EngineClock &time_;
     DecodeFeed feed_;
     std::unique_ptr<Mp3Decoder> decoder_;
     std::unique_ptr<AudioOutput> output_;
@@ -78,6 +84,6 @@ private:
     qint64 pendingFrame_ = -1;
     bool resumePlaying_ = false;
     bool silentOnly_ = false;
-    QElapsedTimer drainClock_;
+    EngineClock::time_point drainStartedAt_{};
     qint64 drainDeadlineMs_ = -1;
 };

@@ -6,7 +6,7 @@ bool SilentSink::start()
     elapsedBeforeUSecs_ = 0;
     suspended_ = false;
     running_ = true;
-    clock_.start();
+    startedAt_ = time_.now();
     return true;
 }
 
@@ -31,7 +31,7 @@ void SilentSink::resume()
     if (!running_ || !suspended_)
         return;
     suspended_ = false;
-    clock_.start();
+    startedAt_ = time_.now();
 }
 
 qint64 SilentSink::elapsedUSecs() const
@@ -40,7 +40,8 @@ qint64 SilentSink::elapsedUSecs() const
         return 0;
     if (suspended_)
         return elapsedBeforeUSecs_;
-    return elapsedBeforeUSecs_ + clock_.nsecsElapsed() / 1000;
+    return elapsedBeforeUSecs_ +
+           std::chrono::duration_cast<std::chrono::microseconds>(time_.now() - startedAt_).count();
 }
 
 qint64 SilentSink::freeFrames()

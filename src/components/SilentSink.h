@@ -1,15 +1,14 @@
 #pragma once
 
 #include "components/AudioOutput.h"
-
-#include <QElapsedTimer>
+#include "components/EngineClock.h"
 
 // Stands in for a sound device where there is none: takes the samples at the pace a device would play them and
 // lets them go unheard, so positions advance and songs end as they would with sound.
 class SilentSink : public AudioOutput
 {
 public:
-    explicit SilentSink(const QAudioFormat &format) : AudioOutput(format) {}
+    SilentSink(const QAudioFormat &format, const EngineClock &time) : AudioOutput(format), time_(time) {}
 
     bool start() override;
     void stop() override;
@@ -26,7 +25,8 @@ private:
 
     qint64 elapsedUSecs() const;
 
-    QElapsedTimer clock_;
+    const EngineClock &time_;
+    EngineClock::time_point startedAt_{};
     qint64 elapsedBeforeUSecs_ = 0;
     qint64 writtenFrames_ = 0;
     bool running_ = false;

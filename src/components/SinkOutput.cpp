@@ -1,5 +1,7 @@
 #include "components/SinkOutput.h"
 
+#include "components/EngineLog.h"
+
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -17,8 +19,12 @@ constexpr int BufferMs = 500;
 std::unique_ptr<SinkOutput> SinkOutput::create(const QAudioFormat &format)
 {
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    if (device.isNull()) {
+        qCInfo(lcEngine) << "no default sound output device";
         return nullptr;
+    }
+    qCInfo(lcEngine).noquote() << "sound output" << device.description() << "for" << format.sampleRate() << "Hz,"
+                               << format.channelCount() << "channels";
     std::unique_ptr<SinkOutput> output(new SinkOutput(format));
     output->sink_ = std::make_unique<QAudioSink>(device, format);
     output->sink_->setBufferSize(qsizetype(format.bytesForDuration(qint64(BufferMs) * 1000)));

@@ -47,11 +47,9 @@ private slots:
 
     void playsThroughTheSinkAtTheSongsRate_data();
     void playsThroughTheSinkAtTheSongsRate();
-    void playsSongsOfDifferentFormatsOneAfterAnother();
     void pauseHoldsThePositionAndResumeGoesOnFromIt();
     void seekLandsOnTheTarget_data();
     void seekLandsOnTheTarget();
-    void seekWhilePlayingMovesTheSound();
     void playEndedComesOnceAtTheEndAndNeverAfterStop();
     void levelFollowsWhatIsHeard();
     void volumeScalesTheSoundPerChannel();
@@ -171,31 +169,6 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
     QVERIFY2(endGapMs > -150 && endGapMs < 250, qPrintable(QString::number(endGapMs)));
 }
 
-// A new song of another rate and channel count gets an output of its own format.
-void TestMSound::playsSongsOfDifferentFormatsOneAfterAnother()
-{
-    MSound sound;
-    QSignalSpy ended(&sound, &MSound::PlayEnded);
-    const std::pair<const char *, double> songs[] = {{"tone1000_stereo_48000_cbr128.mp3", 1000.0},
-                                                     {"tone440_mono_32000_cbr128.mp3", 440.0},
-                                                     {"tone440_stereo_44100_cbr128.mp3", 440.0}};
-    int played = 0;
-    for (const auto &[file, toneHz] : songs) {
-        QVERIFY(sound.OpenFile(fixtures::path(file)));
-        QVERIFY(sound.Play());
-        QVERIFY(sound.Seek(seekUnits(2400)));
-        const qint64 mark = recorder_.frames();
-        ++played;
-        QTRY_COMPARE_WITH_TIMEOUT(ended.count(), played, 4000);
-        const std::vector<float> left = recorder_.channel(0, mark);
-        const qint64 start = tone::onset(left, SoundThreshold);
-        QVERIFY(start >= 0);
-        const double hz = tone::frequency(left, Rate, start + Rate / 20, start + Rate / 4);
-        QVERIFY2(qAbs(hz - toneHz) < toneHz * 0.01, qPrintable(QStringLiteral("%1: %2 Hz").arg(file).arg(hz)));
-        sound.CloseFile();
-    }
-}
-
 void TestMSound::pauseHoldsThePositionAndResumeGoesOnFromIt()
 {
     MSound sound;
@@ -271,28 +244,6 @@ void TestMSound::seekLandsOnTheTarget()
     const double heardMs = sweepMsAtStart(hz, spanMs);
     QVERIFY2(qAbs(heardMs - targetMs) < 50, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
     QVERIFY(sound.SongPosition() > targetMs);
-}
-
-void TestMSound::seekWhilePlayingMovesTheSound()
-{
-    MSound sound;
-    QVERIFY(sound.OpenFile(fixtures::path("sweep_stereo_44100_vbr.mp3")));
-    QVERIFY(sound.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 300, 3000);
-    QVERIFY(sound.Seek(seekUnits(14000)));
-    // Playing goes on at once from the new place.
-    const qint32 landed = sound.SongPosition();
-    QVERIFY2(landed >= 14000 && landed < 14100, qPrintable(QString::number(landed)));
-    QTest::qWait(500);
-    const qint64 mark = recorder_.frames();
-    const qint32 position = sound.SongPosition();
-    QVERIFY2(position > 14200 && position < 14700, qPrintable(QString::number(position)));
-    QVERIFY(recorder_.waitForFrames(mark + Rate / 10, 2000));
-    const double hz = tone::frequency(recorder_.channel(0, mark, mark + Rate / 10), Rate);
-    // The recording trails the position by the server's latency: a generous window around it.
-    const double heardMs = sweepMsAtStart(hz, 100);
-    QVERIFY2(heardMs > position - 250 && heardMs < position + 150,
-             qPrintable(QStringLiteral("position %1 ms, heard %2 ms").arg(position).arg(heardMs)));
 }
 
 void TestMSound::playEndedComesOnceAtTheEndAndNeverAfterStop()

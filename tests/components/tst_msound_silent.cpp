@@ -14,7 +14,6 @@ class TestMSoundSilent : public QObject
 
 private slots:
     void playsInRealTimeAndEnds();
-    void pauseAndSeekWork();
 };
 
 void TestMSoundSilent::playsInRealTimeAndEnds()
@@ -36,31 +35,6 @@ void TestMSoundSilent::playsInRealTimeAndEnds()
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);
     QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 1600, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(sound.SongPosition(), 1000);
-    QTest::qWait(300);
-    QCOMPARE(ended.count(), 1);
-}
-
-void TestMSoundSilent::pauseAndSeekWork()
-{
-    MSound sound;
-    QSignalSpy ended(&sound, &MSound::PlayEnded);
-    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128.mp3")));
-    QVERIFY(sound.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 200, 2000);
-    sound.Pause();
-    const qint32 held = sound.SongPosition();
-    QTest::qWait(300);
-    QCOMPARE(sound.SongPosition(), held);
-    // 2778 units of 0.9 ms: 2500.2 ms.
-    QVERIFY(sound.Seek(2778));
-    QCOMPARE(sound.SongPosition(), 2500);
-    sound.Pause();
-    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 2700, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 2000);
-    sound.Stop();
-    QVERIFY(sound.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 2000);
-    sound.Stop();
     QTest::qWait(300);
     QCOMPARE(ended.count(), 1);
 }

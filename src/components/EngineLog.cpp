@@ -1,0 +1,3 @@
+#include "components/EngineLog.h"
+
+Q_LOGGING_CATEGORY(lcEngine, "velloro.engine", QtCriticalMsg)
