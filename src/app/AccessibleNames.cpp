@@ -28,6 +28,23 @@ const QHash<QString, QString> &untitled()
         {QStringLiteral("frmPlaylist/List2"), QStringLiteral("Playlist")},
         {QStringLiteral("frmPlaylist/List3"), QStringLiteral("Shuffled playlist")},
         {QStringLiteral("frmPlaylist/List7"), QStringLiteral("Shuffled playlist paths")},
+        {QStringLiteral("frmPlaylist/Drive1"), QStringLiteral("Drive")},
+        {QStringLiteral("frmPlaylist/Dir1"), QStringLiteral("Folders")},
+        {QStringLiteral("frmPlaylist/File1"), QStringLiteral("MP3 files")},
+        {QStringLiteral("Preferences/prefclose"), QStringLiteral("Close")},
+        {QStringLiteral("Preferences/prefclose2"), QStringLiteral("Close")},
+        {QStringLiteral("Tags/Text1"), QStringLiteral("Title")},
+        {QStringLiteral("Tags/Text2"), QStringLiteral("Artist")},
+        {QStringLiteral("Tags/Text3"), QStringLiteral("Album")},
+        {QStringLiteral("Tags/Text4"), QStringLiteral("Year")},
+        {QStringLiteral("frmDecoder/List1"), QStringLiteral("Input files")},
+        {QStringLiteral("frmDecoder/List2"), QStringLiteral("Output files")},
+        {QStringLiteral("frmDecoder/Combo1"), QStringLiteral("Bit rate")},
+        {QStringLiteral("frmDecoder/Combo2"), QStringLiteral("Sample rate")},
+        {QStringLiteral("frmDecoder/txtFilename"), QStringLiteral("Input file")},
+        {QStringLiteral("frmDecoder/txtOutname"), QStringLiteral("Output file")},
+        {QStringLiteral("frmDecoder/encode2"), QStringLiteral("Start Encoding")},
+        {QStringLiteral("frmDecoder/picDecode2"), QStringLiteral("Start Decoding")},
     };
     return names;
 }

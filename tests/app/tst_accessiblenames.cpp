@@ -6,6 +6,7 @@
 #include "app/SkinImage.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
+#include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "shade/Shade.h"
 #include "tags/Tags.h"
@@ -13,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 
 class AccessibleNamesTest : public QObject
@@ -39,9 +41,10 @@ private slots:
                       qobject_cast<QComboBox *>(element) || qobject_cast<QAbstractButton *>(element))) {
                     continue;
                 }
-                // A combo box's own line edit and list are named through the box.
-                if (qobject_cast<QComboBox *>(element->parentWidget()) ||
-                    element->objectName().startsWith(QLatin1String("qt_"))) {
+                // Parts of another element (a combo box's line edit and drop-down list, a list's header) are
+                // reached through that element.
+                if (qobject_cast<QComboBox *>(element->parentWidget()) || qobject_cast<QHeaderView *>(element) ||
+                    element->inherits("QComboBoxListView") || element->objectName().startsWith(QLatin1String("qt_"))) {
                     continue;
                 }
                 ++seen;

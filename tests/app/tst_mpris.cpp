@@ -103,6 +103,41 @@ int secondStart(BusHarness &h, const QStringList &arguments)
     return code;
 }
 
+// Another client of the bus: records the playback states and metadata changes that PropertiesChanged announces.
+class StatusWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList statuses;
+    int metadataChanges = 0;
+
+    bool listen()
+    {
+        connection_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
+        return connection_.connect(
+            MprisService::ServiceName, MprisService::ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this, SLOT(changed(QString, QVariantMap, QStringList)));
+    }
+    ~StatusWatcher() override { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+
+private slots:
+    void changed(const QString &interface, const QVariantMap &properties, const QStringList &)
+    {
+        if (interface != QLatin1String("org.mpris.MediaPlayer2.Player")) {
+            return;
+        }
+        const QString status = properties.value(QStringLiteral("PlaybackStatus")).toString();
+        if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) {
+            statuses.append(status);
+        }
+        metadataChanges += properties.contains(QStringLiteral("Metadata")) ? 1 : 0;
+    }
+
+private:
+    QDBusConnection connection_{QString()};
+};
+
 } // namespace
 
 class MprisTest : public QObject
@@ -111,7 +146,7 @@ class MprisTest : public QObject
 
 private slots:
     // play, position, seek, pause, resume, next, volume and stop through playerctl, each leaving both windows as
-    // the Player's own buttons would, and every change announced to a follower.
+    // the Player's own buttons would, and every change announced to the other clients of the bus.
     void transport()
     {
         BusHarness h;
@@ -123,12 +158,9 @@ private slots:
         Shade &shade = h.program->shade();
         QCOMPARE(h.status(), QStringLiteral("Stopped"));
 
-        // A follower sees what PropertiesChanged announces.
-        QProcess follower;
-        follower.start(QStringLiteral("playerctl"),
-                       {QStringLiteral("--player=velloro"), QStringLiteral("--follow"), QStringLiteral("status")});
-        QVERIFY(follower.waitForStarted());
-        QTRY_VERIFY(follower.readAllStandardOutput().contains("Stopped"));
+        // What PropertiesChanged announces, as another client on the bus receives it.
+        StatusWatcher watcher;
+        QVERIFY(watcher.listen());
 
         playerctl({QStringLiteral("play")});
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
@@ -177,17 +209,8 @@ private slots:
         QVERIFY(!shade.StopS->isShown() && shade.PlayS->isShown());
         QVERIFY(!player.imgVolumeUp->isEnabled());
 
-        QByteArray seen;
-        QTRY_VERIFY((seen += follower.readAllStandardOutput()).endsWith("Stopped\n"));
-        QStringList changes;
-        for (const QString &line : QString::fromUtf8(seen).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (changes.isEmpty() || changes.last() != line) {
-                changes.append(line);
-            }
-        }
-        QCOMPARE(changes.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
-        follower.kill();
-        follower.waitForFinished();
+        QTRY_COMPARE(watcher.statuses.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
+        QVERIFY(watcher.metadataChanges >= 2); // the first song and the next one
     }
 
     // Raise brings the Player back as the tray's double click does; Quit ends the program as "Exit Velloro"
