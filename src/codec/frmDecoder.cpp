@@ -1,6 +1,7 @@
 #include "codec/frmDecoder.h"
 
 #include "app/Density.h"
+#include "app/Panel.h"
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
@@ -190,18 +191,8 @@ void frmDecoder::buildElements()
     txtFilename = field(QStringLiteral("txtFilename"), QStringLiteral("No File Loaded"));
     txtOutname = field(QStringLiteral("txtOutname"), QStringLiteral("No File Specified"));
 
-    Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setAutoFillBackground(true);
-    QPalette black = Picture1->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Picture1->setPalette(black);
-    Picture2 = new QWidget(Picture1);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
-    Picture2->setAutoFillBackground(true);
-    QPalette red = Picture2->palette();
-    red.setColor(QPalette::Window, Red);
-    Picture2->setPalette(red);
+    Picture1 = makePanel(this, QStringLiteral("Picture1"), Qt::black);
+    Picture2 = makePanel(Picture1, QStringLiteral("Picture2"), Red);
     twips::place(Picture2, 0, 0, 15, 135);
     // The bar shares its place with the encoding label and is never shown with it; it belongs to Decode mode.
     Picture1->hide();

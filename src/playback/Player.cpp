@@ -1,6 +1,7 @@
 #include "playback/Player.h"
 
 #include "app/CachedLabel.h"
+#include "app/Panel.h"
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
@@ -21,18 +22,6 @@ namespace {
 
 const QColor Red(0xff, 0x00, 0x00);
 const QColor Grey(0xc0, 0xc0, 0xc0);
-
-QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int width, int height)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
-    QPalette black = panel->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(black);
-    twips::place(panel, left, top, width, height);
-    return panel;
-}
 
 } // namespace
 
@@ -136,10 +125,10 @@ void Player::buildElements()
     // Elements made later lie in front: the time labels go under the two panels that frame them.
     Label7 = label(this, QStringLiteral("Label7"), QStringLiteral("12:00:00 AM"), 530, 300, timeFont);
     Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("12:00:00 AM"), 525, 495, timeFont);
-    Picture2 = blackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
+    Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
     Label1 = label(Picture2, QStringLiteral("Label1"), QStringLiteral("Total"), 0, 10, timeFont);
     Label3 = label(Picture2, QStringLiteral("Label3"), QStringLiteral("Time"), 0, 200, timeFont);
-    Picture3 = blackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
+    Picture3 = makeBlackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
     Label5 = label(Picture3, QStringLiteral("Label5"), QStringLiteral("00"), 0, 0, timeFont);
     Label6 = label(Picture3, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
 
@@ -181,7 +170,7 @@ void Player::buildElements()
     Label19 = label(this, QStringLiteral("Label19"), QStringLiteral(" "), 3240, 500, smallBold);
     Label19->setMinimumWidth(twips::toPixels(450));
 
-    Picture4 = blackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
+    Picture4 = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
     Lines = new LevelTraceWidget(Picture4);
     Lines->setGeometry(Picture4->rect());
     lbltme = label(Picture4, QStringLiteral("lbltme"), QStringLiteral("0"), 0, 0,
@@ -189,7 +178,7 @@ void Player::buildElements()
     setTextColour(lbltme, QColor(0x80, 0x80, 0x80));
     lbltme->setMinimumWidth(twips::toPixels(300));
 
-    Picture10 = blackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
+    Picture10 = makeBlackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
     Picture11 = new SeekThumb(*skin_, QStringLiteral("Picture11"), Picture10);
     twips::place(Picture11, 0, 0, 435, 135);
     Picture11->setToolTip(QStringLiteral("Seekbar"));

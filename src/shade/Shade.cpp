@@ -1,5 +1,6 @@
 #include "shade/Shade.h"
 
+#include "app/Panel.h"
 #include "app/Program.h"
 #include "app/Skin.h"
 #include "app/SkinImage.h"
@@ -24,18 +25,6 @@ namespace
 
 const QColor Red(0xff, 0x00, 0x00);
 
-QWidget *blackPanel(QWidget *parent, const QString &name, int left, int top, int width, int height)
-{
-    auto *panel = new QWidget(parent);
-    panel->setObjectName(name);
-    panel->setAutoFillBackground(true);
-    QPalette black = panel->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    panel->setPalette(black);
-    twips::place(panel, left, top, width, height);
-    return panel;
-}
-
 } // namespace
 
 Shade::Shade(Program &program)
@@ -58,8 +47,8 @@ Shade::Shade(Program &program)
     Label3->setContentsMargins(1, 0, 0, 0);
     twips::move(Label3, 30, 0);
     Label3->adjustSize();
-    Picture1 = blackPanel(this, QStringLiteral("Picture1"), 40, 30, 210, 100);
-    Picture2 = blackPanel(this, QStringLiteral("Picture2"), 720, 30, 250, 100);
+    Picture1 = makeBlackPanel(this, QStringLiteral("Picture1"), 40, 30, 210, 100);
+    Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 720, 30, 250, 100);
 
     PlayS = image(QStringLiteral("PlayS"), 1140, 105, QStringLiteral("Play"));
     PauseS2 = image(QStringLiteral("PauseS2"), 1300, 60, QString());
