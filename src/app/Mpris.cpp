@@ -74,11 +74,18 @@ mpris::Status MprisService::status() const
 // A song start changes CurrentFile; the song it names gets the next track number.
 void MprisService::noteTrack() const
 {
-    if (program_->CurrentFile != trackFile_ && !program_->CurrentFile.isEmpty()) {
-        trackFile_ = program_->CurrentFile;
-        ++trackNumber_;
-        trackLengthUs_ = 0;
+    if (program_->CurrentFile == trackFile_ || program_->CurrentFile.isEmpty()) {
+        return;
     }
+    // The tag is taken while the song is open: the engine forgets it when the song ends, but the desktop still
+    // shows the song during the pause before the next one.
+    const MSound &engine = program_->player().MSound1;
+    trackFile_ = program_->CurrentFile;
+    ++trackNumber_;
+    trackTitle_ = mpris::TrackTitle(engine.TagTitle(), trackFile_);
+    trackArtist_ = engine.TagArtist().trimmed();
+    trackAlbum_ = engine.TagAlbum().trimmed();
+    trackLengthUs_ = 0;
 }
 
 QDBusObjectPath MprisService::trackId() const
@@ -102,14 +109,12 @@ QVariantMap MprisService::metadata() const
     if (length > 0) {
         trackLengthUs_ = length;
     }
-    data.insert(QStringLiteral("xesam:title"), mpris::TrackTitle(player.MSound1.TagTitle(), trackFile_));
-    const QString artist = player.MSound1.TagArtist().trimmed();
-    if (!artist.isEmpty()) {
-        data.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+    data.insert(QStringLiteral("xesam:title"), trackTitle_);
+    if (!trackArtist_.isEmpty()) {
+        data.insert(QStringLiteral("xesam:artist"), QStringList{trackArtist_});
     }
-    const QString album = player.MSound1.TagAlbum().trimmed();
-    if (!album.isEmpty()) {
-        data.insert(QStringLiteral("xesam:album"), album);
+    if (!trackAlbum_.isEmpty()) {
+        data.insert(QStringLiteral("xesam:album"), trackAlbum_);
     }
     if (trackLengthUs_ > 0) {
         data.insert(QStringLiteral("mpris:length"), trackLengthUs_);

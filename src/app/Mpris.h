@@ -68,9 +68,10 @@ private:
     QDBusConnection connection_;
     QTimer watch_;
     QVariantMap announced_;
-    // The song last seen, numbered for its track id; its length stays known after the engine closes it.
+    // The song last seen, numbered for its track id; its tag and length stay known after the engine closes it.
     mutable QString trackFile_;
     mutable int trackNumber_ = 0;
+    mutable QString trackTitle_, trackArtist_, trackAlbum_;
     mutable qlonglong trackLengthUs_ = 0;
 };
 
