@@ -13,6 +13,8 @@ packages=(
     libmpg123-dev libmp3lame-dev libsndfile1-dev libtag1-dev
     # the X server asked directly while the window manager moves a window
     libxcb1-dev
+    # the desktop-integration tests: a media-player client and the desktop-entry checker
+    playerctl desktop-file-utils
     # sound server and its tools
     pulseaudio pulseaudio-utils
     # headless display for the program and its screenshots; the desktop the tests start: a window manager, a

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/AccessibleNames.h"
 #include "app/Skin.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
@@ -40,6 +41,7 @@ Player &Program::player()
 {
     if (!player_) {
         player_ = std::make_unique<Player>(*this);
+        accessiblenames::NameElements(player_.get());
     }
     return *player_;
 }
@@ -48,6 +50,7 @@ frmPlaylist &Program::playlistWindow()
 {
     if (!playlistWindow_) {
         playlistWindow_ = std::make_unique<frmPlaylist>(*this);
+        accessiblenames::NameElements(playlistWindow_.get());
     }
     return *playlistWindow_;
 }
@@ -56,6 +59,7 @@ Shade &Program::shade()
 {
     if (!shade_) {
         shade_ = std::make_unique<Shade>(*this);
+        accessiblenames::NameElements(shade_.get());
     }
     return *shade_;
 }
@@ -64,6 +68,7 @@ Preferences &Program::preferences()
 {
     if (!preferences_) {
         preferences_ = std::make_unique<Preferences>(*this);
+        accessiblenames::NameElements(preferences_.get());
     }
     return *preferences_;
 }
@@ -72,6 +77,7 @@ About &Program::about()
 {
     if (!about_) {
         about_ = std::make_unique<About>(*this);
+        accessiblenames::NameElements(about_.get());
     }
     return *about_;
 }
@@ -80,6 +86,7 @@ Tags &Program::tags()
 {
     if (!tags_) {
         tags_ = std::make_unique<Tags>(*this);
+        accessiblenames::NameElements(tags_.get());
     }
     return *tags_;
 }
@@ -88,6 +95,7 @@ frmDecoder &Program::decoder()
 {
     if (!decoder_) {
         decoder_ = std::make_unique<frmDecoder>(*this);
+        accessiblenames::NameElements(decoder_.get());
     }
     return *decoder_;
 }

@@ -57,11 +57,15 @@ public:
     void LoadPlaylist();
     enum class LoadFrom { Window, CompactWindow };
     void LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play, LoadFrom from = LoadFrom::Window);
-    // The transport actions, which the compact window's buttons run as well: pause, resume, the stop's press,
-    // and the releases of Next and Previous.
+    // The procedure after the dialog, for a playlist file chosen elsewhere (opened from outside, dropped).
+    void LoadPlaylistFile(const QString &path, const std::function<void()> &play, LoadFrom from = LoadFrom::Window);
+    // The transport actions, which the compact window's buttons and the media-player interface run as well:
+    // play, pause, resume, the stop's press and release, and the releases of Next and Previous.
+    void playButton();
     void pauseButton();
     void resumeButton();
     void stopDown();
+    void stopUp();
     void nextUp();
     void previousUp();
     // Lays the level display flat.
@@ -128,8 +132,6 @@ protected:
 private:
     void fillSongDisplay(bool thumbToTop);
     void fitSeekTrack();
-    void playButton();
-    void stopUp();
     void playEnded();
     void refreshNowPlaying();
     void showReading();

@@ -18,6 +18,11 @@ void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &pla
     if (!dialog.ShowOpen()) {
         return;
     }
+    LoadPlaylistFile(dialog.FileName, play, from);
+}
+
+void Player::LoadPlaylistFile(const QString &path, const std::function<void()> &play, LoadFrom from)
+{
     PlaylistModel &model = program_.playlist();
     MSound1.Stop();
     if (from == LoadFrom::CompactWindow) {
@@ -28,7 +33,7 @@ void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &pla
         program_.LastFile.clear();
     }
     model.PLClear();
-    program_.PlaylistFile = dialog.FileName;
+    program_.PlaylistFile = path;
     // A file that cannot be read stops the procedure here, silently, with the lists empty.
     if (!ReadPL(program_.PlaylistFile, model)) {
         return;

@@ -8,6 +8,7 @@
 #include "app/Twips.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
+#include "playlist/PlaylistDrop.h"
 #include "playlist/PlaylistEdits.h"
 #include "playlist/PlaylistLayout.h"
 #include "playlist/SnapBack.h"
@@ -53,6 +54,7 @@ frmPlaylist::frmPlaylist(Program &program)
     buildElements();
     // The snap-back follows the end of every drag, whether the window manager or the program moved the window.
     connect(drag_, &SurfaceDrag::moveEnded, this, &frmPlaylist::snapBack);
+    new PlaylistDrop(program_, this);
 
     PlaylistModel &model = program_.playlist();
     connect(&model, &PlaylistModel::shuffleModeChanged, this, &frmPlaylist::showOrder);

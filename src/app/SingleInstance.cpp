@@ -1,0 +1,57 @@
+#include "app/SingleInstance.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcInstance, "velloro.instance", QtCriticalMsg)
+
+namespace
+{
+
+// A copy that holds the name but has not answered in this time is taken as hung; the new start runs on.
+constexpr int HandOverTimeoutMs = 10000;
+
+} // namespace
+
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent), connection_(QString()) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (connection_.isConnected()) {
+        connection_.unregisterObject(ObjectPath);
+        connection_.unregisterService(ServiceName);
+    }
+}
+
+SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const QStringList &files)
+{
+    if (!connection.isConnected() || !connection.interface()) {
+        return Outcome::Alone;
+    }
+    // The bus gives the name to one start only, so two starts at the same moment cannot both be first.
+    const auto reply = connection.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
+                                                               QDBusConnectionInterface::DontAllowReplacement);
+    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+        if (!connection.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots)) {
+            qCWarning(lcInstance) << "cannot register the hand-over object:" << connection.lastError().message();
+        }
+        connection_ = connection;
+        return Outcome::First;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, ObjectPath, ServiceName, QStringLiteral("Open"));
+    call << files;
+    const QDBusMessage answer = connection.call(call, QDBus::Block, HandOverTimeoutMs);
+    if (answer.type() == QDBusMessage::ReplyMessage) {
+        return Outcome::HandedOver;
+    }
+    qCWarning(lcInstance) << "the running copy did not take the files:" << answer.errorMessage();
+    return Outcome::Alone;
+}
+
+void SingleInstance::Open(const QStringList &paths)
+{
+    if (open_) {
+        open_(paths);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// One running copy per session. The first start takes the program's name on the session bus; a later start
+// hands its files to that copy (or, without files, asks it to come forward) and ends. Without a session bus
+// every start runs on its own, as before.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.velloro.Velloro")
+
+public:
+    static inline const QString ServiceName = QStringLiteral("org.velloro.Velloro");
+    static inline const QString ObjectPath = QStringLiteral("/org/velloro/Velloro");
+
+    enum class Outcome {
+        First,      // this copy holds the name and takes later starts' files
+        HandedOver, // another copy holds it and has taken the files: this start ends
+        Alone       // no bus, or the copy that holds the name did not answer: this start runs on its own
+    };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    Outcome claim(QDBusConnection connection, const QStringList &files);
+    // What the first copy does with the paths a later start hands over (empty: come forward).
+    void serve(std::function<void(const QStringList &)> open) { open_ = std::move(open); }
+
+public slots:
+    Q_SCRIPTABLE void Open(const QStringList &paths);
+
+private:
+    QDBusConnection connection_;
+    std::function<void(const QStringList &)> open_;
+};

@@ -1,0 +1,255 @@
+// The program as a media player on the session bus of the test desktop, driven from outside the way a desktop
+// drives it: playerctl for the transport, the song's metadata, its position and the volume; dbus-send for Raise
+// and Quit; and a second start of the real program that hands its file to this one.
+
+#include "AppHarness.h"
+
+#include "app/Mpris.h"
+#include "app/OpenWith.h"
+#include "app/SingleInstance.h"
+#include "app/SkinImage.h"
+#include "app/TrayMessage.h"
+#include "shade/Shade.h"
+#include "support/DesktopRig.h"
+#include "support/Fixtures.h"
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QUrl>
+
+namespace
+{
+
+// Runs a client to its end while this program goes on answering the bus. Returns its output, trimmed.
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 20000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (exitCode) {
+        *exitCode = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString playerctl(const QStringList &arguments)
+{
+    return run(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=velloro")} + arguments);
+}
+
+QString metadata(const QString &key)
+{
+    return playerctl({QStringLiteral("metadata"), key});
+}
+
+bool callRoot(const QString &method)
+{
+    int code = -1;
+    run(QStringLiteral("dbus-send"),
+        {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+         QStringLiteral("--dest=") + MprisService::ServiceName, MprisService::ObjectPath,
+         QStringLiteral("org.mpris.MediaPlayer2.") + method},
+        &code);
+    return code == 0;
+}
+
+QString fixture(const char *name)
+{
+    return fixtures::path(QString::fromLatin1(name));
+}
+
+const char *const LongSong = "tone440_stereo_44100_cbr128_60s.mp3"; // no tag: the title is the file name
+const char *const TaggedSong = "tagged_id3v2.mp3";                  // "Tone Two" by "Velloro Tests" on "Fixtures"
+const char *const ThirdSong = "tone1000_stereo_48000_cbr128.mp3";
+
+// The running program as main starts it: the player on the bus, and the name that later starts hand over to.
+struct BusHarness : AppHarness {
+    MprisService mpris{*program};
+    SingleInstance instance;
+
+    void start()
+    {
+        store(QStringLiteral("Check"), QStringLiteral("True"));
+        AppHarness::start();
+        const QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY2(bus.isConnected(), "no session bus on the test desktop");
+        QVERIFY(mpris.registerOn(bus));
+        QCOMPARE(instance.claim(bus, {}), SingleInstance::Outcome::First);
+        instance.serve([this](const QStringList &paths) {
+            if (!paths.isEmpty()) {
+                OpenFromOutside(*program, paths);
+            }
+            player().TrayMessage(tray::LeftDoubleClick);
+        });
+    }
+
+    QString status() { return playerctl({QStringLiteral("status")}); }
+};
+
+// Starts the built program a second time, on this bus, with its own settings file.
+int secondStart(BusHarness &h, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("VELLORO_SETTINGS"), h.dir.filePath(QStringLiteral("second.reg")));
+    int code = -1;
+    run(QStringLiteral(VELLORO_PROGRAM), arguments, &code, environment);
+    return code;
+}
+
+// Another client of the bus: records the playback states and metadata changes that PropertiesChanged announces.
+class StatusWatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList statuses;
+    int metadataChanges = 0;
+
+    bool listen()
+    {
+        connection_ = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher"));
+        return connection_.connect(
+            MprisService::ServiceName, MprisService::ObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"), this, SLOT(changed(QString, QVariantMap, QStringList)));
+    }
+    ~StatusWatcher() override { QDBusConnection::disconnectFromBus(QStringLiteral("watcher")); }
+
+private slots:
+    void changed(const QString &interface, const QVariantMap &properties, const QStringList &)
+    {
+        if (interface != QLatin1String("org.mpris.MediaPlayer2.Player")) {
+            return;
+        }
+        const QString status = properties.value(QStringLiteral("PlaybackStatus")).toString();
+        if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) {
+            statuses.append(status);
+        }
+        metadataChanges += properties.contains(QStringLiteral("Metadata")) ? 1 : 0;
+    }
+
+private:
+    QDBusConnection connection_{QString()};
+};
+
+} // namespace
+
+class MprisTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // play, position, seek, pause, resume, next, volume and stop through playerctl, each leaving both windows as
+    // the Player's own buttons would, and every change announced to the other clients of the bus.
+    void transport()
+    {
+        BusHarness h;
+        h.start();
+        for (const char *song : {LongSong, TaggedSong, ThirdSong}) {
+            h.model().AddSong(fixture(song));
+        }
+        Player &player = h.player();
+        Shade &shade = h.program->shade();
+        QCOMPARE(h.status(), QStringLiteral("Stopped"));
+
+        // What PropertiesChanged announces, as another client on the bus receives it.
+        StatusWatcher watcher;
+        QVERIFY(watcher.listen());
+
+        playerctl({QStringLiteral("play")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
+        QCOMPARE(h.program->CurrentFile, fixture(LongSong));
+        QVERIFY(!player.imgplay->isShown() && player.imgpause->isShown() && player.imgstop->isShown());
+        QVERIFY(!shade.PlayS->isShown() && shade.PauseS->isShown() && shade.StopS->isShown());
+
+        QCOMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(LongSong));
+        QCOMPARE(metadata(QStringLiteral("xesam:url")), QUrl::fromLocalFile(fixture(LongSong)).toString());
+        const qlonglong length = metadata(QStringLiteral("mpris:length")).toLongLong();
+        QVERIFY2(qAbs(length - 60'000'000) < 200'000, qPrintable(QString::number(length)));
+
+        QTRY_VERIFY_WITH_TIMEOUT(playerctl({QStringLiteral("position")}).toDouble() > 0.5, 10000);
+        playerctl({QStringLiteral("position"), QStringLiteral("30")});
+        QTRY_VERIFY(player.MSound1.SongPosition() >= 29'500);
+        const double at = playerctl({QStringLiteral("position")}).toDouble();
+        QVERIFY2(at >= 29.5 && at < 40, qPrintable(QString::number(at)));
+        playerctl({QStringLiteral("position"), QStringLiteral("10-")}); // a relative seek back
+        QTRY_VERIFY(player.MSound1.SongPosition() < 25'000);
+
+        playerctl({QStringLiteral("pause")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Paused"));
+        QVERIFY(player.imgPauseP->isShown() && !player.imgpause->isShown());
+        QVERIFY(shade.PauseS2->isShown() && !shade.PauseS->isShown());
+        playerctl({QStringLiteral("play")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
+        QVERIFY(player.imgpause->isShown() && !player.imgPauseP->isShown());
+
+        playerctl({QStringLiteral("next")});
+        QTRY_COMPARE(h.program->CurrentFile, fixture(TaggedSong));
+        QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QStringLiteral("Tone Two"));
+        QCOMPARE(metadata(QStringLiteral("xesam:artist")), QStringLiteral("Velloro Tests"));
+        QCOMPARE(metadata(QStringLiteral("xesam:album")), QStringLiteral("Fixtures"));
+        QCOMPARE(h.model().PlayIndex, 2);
+
+        playerctl({QStringLiteral("volume"), QStringLiteral("0.3")});
+        QTRY_COMPARE(player.MSound1.VolumeRight(), 30);
+        QCOMPARE(player.MSound1.VolumeLeft(), 30);
+        QCOMPARE(player.Label14->text(), QStringLiteral("6"));
+        QCOMPARE(h.program->SavedVolume, 30);
+        QCOMPARE(playerctl({QStringLiteral("volume")}).toDouble(), 0.3);
+
+        playerctl({QStringLiteral("stop")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
+        QVERIFY(!player.imgstop->isShown() && player.imgplay->isShown() && player.imgPauseP->isShown());
+        QVERIFY(!shade.StopS->isShown() && shade.PlayS->isShown());
+        QVERIFY(!player.imgVolumeUp->isEnabled());
+
+        QTRY_COMPARE(watcher.statuses.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
+        QVERIFY(watcher.metadataChanges >= 2); // the first song and the next one
+    }
+
+    // Raise brings the Player back as the tray's double click does; Quit ends the program as "Exit Velloro"
+    // does, saving the playlist file.
+    void raiseAndQuit()
+    {
+        BusHarness h;
+        h.start();
+        h.program->PlaylistFile = h.writePlaylist({fixture(ThirdSong)});
+        h.player().showMinimized();
+        QTRY_VERIFY(h.player().isMinimized());
+        QVERIFY(callRoot(QStringLiteral("Raise")));
+        QTRY_VERIFY(!h.player().isMinimized());
+        QVERIFY(callRoot(QStringLiteral("Quit")));
+        QTRY_COMPARE(h.ends, 1);
+        QCOMPARE(h.stored(QStringLiteral("String Value2")), h.program->PlaylistFile);
+    }
+
+    // A second start hands its file to this program and ends: the song is added and plays. Without files it
+    // only brings this program's Player forward.
+    void secondStartHandsOver()
+    {
+        BusHarness h;
+        h.start();
+        h.model().AddSong(fixture(LongSong));
+        QCOMPARE(secondStart(h, {fixture(ThirdSong)}), 0);
+        QTRY_COMPARE(h.program->CurrentFile, fixture(ThirdSong));
+        QCOMPARE(h.model().List1.items(), QStringList({fixture(LongSong), fixture(ThirdSong)}));
+        QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
+        QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(ThirdSong));
+
+        h.player().showMinimized();
+        QTRY_VERIFY(h.player().isMinimized());
+        QCOMPARE(secondStart(h, {}), 0);
+        QTRY_VERIFY(!h.player().isMinimized());
+        QCOMPARE(h.model().List1.count(), 2);
+        QCOMPARE(h.program->CurrentFile, fixture(ThirdSong));
+    }
+};
+
+VELLORO_DESKTOP_MAIN(MprisTest)
+#include "tst_mpris.moc"
