@@ -1,5 +1,6 @@
 #include "app/Mpris.h"
 
+#include "app/AppLog.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
 #include "app/SkinImage.h"
@@ -13,8 +14,6 @@
 #include <QDBusMessage>
 #include <QLoggingCategory>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcMpris, "velloro.mpris", QtCriticalMsg)
 
 namespace
 {
@@ -49,13 +48,13 @@ bool MprisService::registerOn(QDBusConnection connection)
         return false;
     }
     if (!connection.registerObject(ObjectPath, this, QDBusConnection::ExportAdaptors)) {
-        qCWarning(lcMpris) << "cannot register the player object:" << connection.lastError().message();
+        qCWarning(lcApp) << "cannot register the player object:" << connection.lastError().message();
         return false;
     }
     if (!connection.registerService(ServiceName) &&
         !connection.registerService(ServiceName + QStringLiteral(".instance") +
                                     QString::number(QCoreApplication::applicationPid()))) {
-        qCWarning(lcMpris) << "cannot take a player name on the bus:" << connection.lastError().message();
+        qCWarning(lcApp) << "cannot take a player name on the bus:" << connection.lastError().message();
         connection.unregisterObject(ObjectPath);
         return false;
     }
@@ -241,7 +240,7 @@ void MprisService::openUri(const QString &uri)
 {
     const QUrl url(uri);
     if (!url.isLocalFile()) {
-        qCWarning(lcMpris) << "only local files open:" << uri;
+        qCWarning(lcApp) << "only local files open:" << uri;
         return;
     }
     OpenFromOutside(*program_, {url.toLocalFile()});

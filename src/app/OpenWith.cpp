@@ -1,13 +1,12 @@
 #include "app/OpenWith.h"
 
+#include "app/AppLog.h"
 #include "app/Program.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
 #include "playlist/frmPlaylist.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcOpenWith, "velloro.openwith", QtCriticalMsg)
 
 void OpenFromOutside(Program &program, const QStringList &paths)
 {
@@ -22,7 +21,7 @@ void OpenFromOutside(Program &program, const QStringList &paths)
         songs += step.paths;
     }
     if (songs.isEmpty()) {
-        qCWarning(lcOpenWith) << "nothing to play among" << paths;
+        qCWarning(lcApp) << "nothing to play among" << paths;
         return;
     }
     PlaylistModel &model = program.playlist();
@@ -32,13 +31,12 @@ void OpenFromOutside(Program &program, const QStringList &paths)
         model.AddSong(song);
     }
     if (model.List1.count() <= first) {
-        qCWarning(lcOpenWith) << "the playlist is full; nothing was added";
+        qCWarning(lcApp) << "the playlist is full; nothing was added";
         return;
     }
     // As a double click on the first added row.
     Player &player = program.player();
-    player.MSound1.Stop();
-    player.Timer5.stop();
+    player.stopSong();
     program.CurrentFile.clear();
     program.MarqueeText.clear();
     model.PlayIndex = static_cast<qint16>(first);

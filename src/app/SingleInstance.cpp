@@ -1,10 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include "app/AppLog.h"
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcInstance, "velloro.instance", QtCriticalMsg)
 
 namespace
 {
@@ -34,7 +33,7 @@ SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const 
                                                                QDBusConnectionInterface::DontAllowReplacement);
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
         if (!connection.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots)) {
-            qCWarning(lcInstance) << "cannot register the hand-over object:" << connection.lastError().message();
+            qCWarning(lcApp) << "cannot register the hand-over object:" << connection.lastError().message();
         }
         connection_ = connection;
         return Outcome::First;
@@ -45,7 +44,7 @@ SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const 
     if (answer.type() == QDBusMessage::ReplyMessage) {
         return Outcome::HandedOver;
     }
-    qCWarning(lcInstance) << "the running copy did not take the files:" << answer.errorMessage();
+    qCWarning(lcApp) << "the running copy did not take the files:" << answer.errorMessage();
     return Outcome::Alone;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
+#include "playlist/PlaylistLog.h"
 #include "playlist/frmPlaylist.h"
 
 #include <QDropEvent>
@@ -10,8 +11,6 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QWidget>
-
-Q_LOGGING_CATEGORY(lcDrop, "velloro.drop", QtCriticalMsg)
 
 namespace
 {
@@ -26,7 +25,7 @@ QStringList localFiles(const QMimeData *data)
         if (url.isLocalFile()) {
             paths.append(url.toLocalFile());
         } else {
-            qCWarning(lcDrop) << "not a local file, left out:" << url;
+            qCWarning(lcPlaylist) << "not a local file, left out:" << url;
         }
     }
     return paths;
