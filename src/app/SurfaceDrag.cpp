@@ -18,6 +18,23 @@ SurfaceDrag::SurfaceDrag(QWidget *window) : QObject(window), window_(window)
 {
     buttonWatch_.setInterval(ButtonWatchInterval);
     connect(&buttonWatch_, &QTimer::timeout, this, &SurfaceDrag::watchButton);
+    followFrom(window);
+}
+
+void SurfaceDrag::followFrom(QObject *surface)
+{
+    surface->installEventFilter(this);
+}
+
+// Watches without taking: the window and its children still get every event.
+bool SurfaceDrag::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        move(static_cast<QMouseEvent *>(event));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        release(static_cast<QMouseEvent *>(event));
+    }
+    return false;
 }
 
 void SurfaceDrag::press(QMouseEvent *event)

@@ -619,13 +619,3 @@ void frmDecoder::mousePressEvent(QMouseEvent *event)
     }
     drag_->press(event);
 }
-
-void frmDecoder::mouseMoveEvent(QMouseEvent *event)
-{
-    drag_->move(event);
-}
-
-void frmDecoder::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag_->release(event);
-}

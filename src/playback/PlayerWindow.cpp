@@ -82,13 +82,3 @@ void Player::mousePressEvent(QMouseEvent *event)
     // The window has no frame: dragging its surface moves it.
     drag_->press(event);
 }
-
-void Player::mouseMoveEvent(QMouseEvent *event)
-{
-    drag_->move(event);
-}
-
-void Player::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag_->release(event);
-}

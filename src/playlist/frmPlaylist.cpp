@@ -182,16 +182,6 @@ void frmPlaylist::mousePressEvent(QMouseEvent *event)
     drag_->press(event);
 }
 
-void frmPlaylist::mouseMoveEvent(QMouseEvent *event)
-{
-    drag_->move(event);
-}
-
-void frmPlaylist::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag_->release(event);
-}
-
 void frmPlaylist::snapBack()
 {
     if (!program_.hasPlayer()) {

@@ -123,6 +123,7 @@ void Preferences::buildElements()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     twips::place(Picture1, 0, 0, 5265, 310);
     Picture1->installEventFilter(this);
+    drag_->followFrom(Picture1);
 
     Label2 = new QLabel(QStringLiteral("Preferences"), Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -132,6 +133,7 @@ void Preferences::buildElements()
     twips::move(Label2, 45, 30);
     Label2->adjustSize();
     Label2->installEventFilter(this);
+    drag_->followFrom(Label2);
 
     // The pressed look lies under the close image and never takes the mouse.
     prefclose2 = new SkinImage(*skin_, QStringLiteral("prefclose2"), Picture1);
@@ -393,29 +395,13 @@ void Preferences::mousePressEvent(QMouseEvent *event)
     surfaceMouseDown(event);
 }
 
-void Preferences::mouseMoveEvent(QMouseEvent *event)
-{
-    drag_->move(event);
-}
-
-void Preferences::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag_->release(event);
-}
-
-// The title strip and its label are surface too: a drag begun on them goes on through them.
+// The title strip and its label are surface too: a press on them starts a drag, which then follows them.
 bool Preferences::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture1 || watched == Label2) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             surfaceMouseDown(static_cast<QMouseEvent *>(event));
-            return true;
-        case QEvent::MouseMove:
-            drag_->move(static_cast<QMouseEvent *>(event));
-            return true;
-        case QEvent::MouseButtonRelease:
-            drag_->release(static_cast<QMouseEvent *>(event));
             return true;
         default:
             break;

@@ -154,13 +154,3 @@ void Shade::mousePressEvent(QMouseEvent *event)
     }
     drag_->press(event);
 }
-
-void Shade::mouseMoveEvent(QMouseEvent *event)
-{
-    drag_->move(event);
-}
-
-void Shade::mouseReleaseEvent(QMouseEvent *event)
-{
-    drag_->release(event);
-}
