@@ -109,9 +109,7 @@ void Shade::replay()
 
 void Shade::next()
 {
-    Player &player = program_.player();
-    player.stopSong();
-    player.Nextsong();
+    program_.player().nextUp();
     NextS->setShown(true);
 }
 
