@@ -11,6 +11,7 @@
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/Shuffle.h"
 #include "playlist/frmPlaylist.h"
 
@@ -130,15 +131,17 @@ void Player::buildElements()
     const QFont timeFont = twips::designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     const QFont smallBold = twips::designFont(QStringLiteral("Small Fonts"), 6.75, true);
 
-    // Elements made later lie in front: the time labels go under the two panels that frame them.
-    Label7 = label(this, QStringLiteral("Label7"), QStringLiteral("12:00:00 AM"), 530, 300, timeFont);
-    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("12:00:00 AM"), 525, 495, timeFont);
+    // Elements made later lie in front: the time labels go under the two panels that frame them, and then take the
+    // room between them.
+    Label7 = label(this, QStringLiteral("Label7"), TimeRowText(QTime(0, 0)), 530, 300, timeFont);
+    Label4 = label(this, QStringLiteral("Label4"), TimeRowText(QTime(0, 0)), 525, 495, timeFont);
     Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
     Label1 = label(Picture2, QStringLiteral("Label1"), QStringLiteral("Total"), 0, 10, timeFont);
     Label3 = label(Picture2, QStringLiteral("Label3"), QStringLiteral("Time"), 0, 200, timeFont);
     Picture3 = makeBlackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
     Label5 = label(Picture3, QStringLiteral("Label5"), QStringLiteral("00"), 0, 0, timeFont);
     Label6 = label(Picture3, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
+    fitTimeRows();
 
     Text1 = new QLineEdit(QStringLiteral(" "), this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -267,6 +270,13 @@ void Player::buildElements()
     connect(Shuffle2, &SkinImage::clicked, this, [this] { ShuffleOff(program_.playlist(), program_.CurrentFile); });
 
     connectFrame();
+}
+
+void Player::fitTimeRows()
+{
+    for (QLabel *time : {Label7, Label4}) {
+        FitTimeRow(time, Picture2, Picture3);
+    }
 }
 
 void Player::paintEvent(QPaintEvent *)

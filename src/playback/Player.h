@@ -85,6 +85,8 @@ public:
     // The elements' places for the screen density. The window is built with the designed places, which stay
     // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
     void applyLayout(bool defaultDensity);
+    // Lays the two time rows into the room between Picture2 and Picture3, at a size that fits their fonts.
+    void fitTimeRows();
 
     // The exits' saving steps: "String Value2" (hiding imgClose when a playlist is set), and the directory
     // panel's "Drive1", "Dir1", "File1".
