@@ -100,7 +100,8 @@ void FitTimeRow(QLabel *label, const QWidget *leftPanel, const QWidget *rightPan
             widest = std::max({widest, metrics.horizontalAdvance(text), metrics.boundingRect(text).width()});
         return widest;
     };
-    font.setPointSizeF(FittingPointSize(font.pointSizeF(), SmallestPoints, room, widthAt));
+    // A pixel of the room stays clear on each side, so that no figure touches a panel.
+    font.setPointSizeF(FittingPointSize(font.pointSizeF(), SmallestPoints, room - 2, widthAt));
     label->setFont(font);
     label->setContentsMargins(0, 0, 0, 0);
     label->setAlignment(Qt::AlignCenter);

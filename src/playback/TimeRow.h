@@ -28,6 +28,6 @@ double FittingPointSize(double designed, double smallest, int room, const std::f
 
 // Lays `label` into the room between the right edge of `leftPanel` and the left edge of `rightPanel`, its
 // siblings: the label takes that room exactly, at its own top and height, with its text centred, and its font,
-// from its present size, takes the size at which every minutes-and-seconds text fits. The window calls it once its
-// fonts and places are set, and again whenever its layout changes them.
+// from its present size, takes the size at which every minutes-and-seconds text fits with a clear pixel on each
+// side. The window calls it once its fonts and places are set, and again whenever its layout changes them.
 void FitTimeRow(QLabel *label, const QWidget *leftPanel, const QWidget *rightPanel);

@@ -290,9 +290,11 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
     QCOMPARE(p.Label19->font().pointSizeF(), 7.0);
-    // The time labels keep the pixels of their designed 8.25 points at 96 dpi, between the moved panels.
+    // The time labels take the room between the moved panels, in the pixels of their designed 8.25 points at 96 dpi
+    // where the room takes them (at 120 dpi it does; here, at 15 twips a pixel, it is narrower and they give way).
     for (const QLabel *time : {p.Label7, p.Label4}) {
-        QCOMPARE(QFontInfo(time->font()).pixelSize(), QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QVERIFY(QFontInfo(time->font()).pixelSize() <= QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) < time->width());
         QCOMPARE(time->font().bold(), true);
         QCOMPARE(time->x(), p.Picture2->geometry().right() + 1);
         QCOMPARE(time->geometry().right() + 1, p.Picture3->x());

@@ -51,6 +51,22 @@ QString writeM3u(const QTemporaryDir &dir, const QStringList &entries)
     return file.fileName();
 }
 
+// A folder under `dir` whose path is `length` characters long, in names of at most 200 characters, since a file
+// system takes at most 255 bytes a name. Empty when it cannot be made.
+QString deepFolder(const QTemporaryDir &dir, qsizetype length)
+{
+    QString path = dir.path();
+    while (path.size() < length) {
+        qsizetype name = qMin<qsizetype>(200, length - path.size() - 1);
+        // Leave no remainder too short for a separator and a name.
+        if (length - path.size() - 1 - name == 1) {
+            --name;
+        }
+        path += u'/' + QString(name, u'd');
+    }
+    return path.size() == length && QDir().mkpath(path) ? path : QString();
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -67,6 +83,8 @@ private slots:
     void resumesTheStoredPlaylist();
     void resumesNothing_data();
     void resumesNothing();
+    void longPathsSurviveARun_data();
+    void longPathsSurviveARun();
     void directoryPanelIsRestored();
     void failingStep_data();
     void failingStep();
@@ -297,6 +315,58 @@ void TestStartup::resumesNothing()
     QVERIFY(h.program->CurrentFile.isEmpty());
     QVERIFY(h.player().imgplay->isShown());
     QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestStartup::longPathsSurviveARun_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("300 characters") << 300;
+    QTest::newRow("4,000 characters") << 4000;
+}
+
+// A playlist and folders whose paths are longer than a word-like setting may be: the start resumes them and the
+// close image writes each back unchanged, as the settings file holds it once the program is gone.
+void TestStartup::longPathsSurviveARun()
+{
+    QFETCH(int, length);
+    AppHarness h;
+    const QString settingsFile = h.dir.filePath(QStringLiteral("settings.reg"));
+    const QString folder = deepFolder(h.dir, length - QStringLiteral("/list.m3u").size());
+    QVERIFY(!folder.isEmpty());
+    const QString playlist = folder + QStringLiteral("/list.m3u");
+    QCOMPARE(playlist.size(), length);
+    const QString song = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    {
+        QFile file(playlist);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(song.toUtf8() + "\r\n") > 0);
+    }
+    h.store(QStringLiteral("String Value2"), playlist);
+    h.store(QStringLiteral("Dir1"), folder);
+    h.store(QStringLiteral("File1"), folder);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+
+    Player &p = h.player();
+    QCOMPARE(h.program->PlaylistFile, playlist);
+    QCOMPARE(h.program->playlist().List1.count(), 1);
+    QCOMPARE(h.program->CurrentFile, song);
+    DirectoryPanel *panel = h.program->directoryPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->dirPath(), folder);
+    QCOMPARE(panel->filePath(), folder);
+
+    QTest::mousePress(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(h.ends, 1);
+    QVERIFY(h.messages->texts.isEmpty());
+    h.program.reset();
+
+    RecordingMessages messages;
+    General store(messages, settingsFile);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("String Value2")), playlist);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("Dir1")), folder);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("File1")), folder);
 }
 
 void TestStartup::directoryPanelIsRestored()
