@@ -3,7 +3,7 @@
 // in every transport state, at the screen's density, in each face the install script installs.
 
 #include "app/Density.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/Player.h"
 #include "playback/TimeRow.h"
 #include "shade/Shade.h"
