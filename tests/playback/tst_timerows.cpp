@@ -2,7 +2,7 @@
 // widgets: minutes and seconds alone, drawn whole in the room between their black panels and covered by nothing,
 // in every transport state, at the screen's density, in each face the install script installs.
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "base/SkinImage.h"
 #include "playback/Player.h"
 #include "playback/TimeRow.h"
