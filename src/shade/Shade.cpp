@@ -35,7 +35,7 @@ Shade::Shade(Program &program)
     setWindowIcon(ProgramIcon());
     resize(twips::toPixels(2640), twips::toPixels(180));
 
-    // Widgets made later lie in front: the time label first, the panels over its ends, then the buttons,
+    // Widgets made later lie in front: the time label first, then the panels that frame it, then the buttons,
     // PauseS2 before PauseS.
     Label3 = new QLabel(TimeRowText(QTime(0, 0)), this);
     Label3->setObjectName(QStringLiteral("Label3"));
