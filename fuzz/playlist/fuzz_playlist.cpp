@@ -87,7 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qint64 noFailure = bytes.size() + 1;
 
     for (const PlaylistKind kind : {PlaylistKind::M3u, PlaylistKind::Pls}) {
-        Check(bytes, kind, PlaylistLimits{}, piece, noFailure);
+        // The program's limits; only the reader's own pieces are smaller, which reads the same and runs faster.
+        PlaylistLimits program;
+        program.pieceBytes = 4096;
+        Check(bytes, kind, program, piece, noFailure);
         // Limits small enough for the input to reach them, with a failure part-way through now and then.
         PlaylistLimits small;
         small.maxLineBytes = (draw >> 3) % 24;

@@ -117,8 +117,9 @@ Pass ReadPass(PlaylistSource &source, PlaylistKind kind, Encoding encoding, cons
         splitter.feed(QByteArrayView(piece.constData(), used), onLine);
         total += used;
         if (used < got) {
-            // The line cut at the limit is not taken.
-            if (!reader.full())
+            // The line cut at the limit is not taken. A full list is whole, and a text found to be no UTF-8 is
+            // judged by the next pass.
+            if (!reader.full() && !reader.notUtf8())
                 pass.outcome = PlaylistEntries::Outcome::TooLong;
             break;
         }
