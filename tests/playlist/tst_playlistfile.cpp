@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRegularExpression>
@@ -556,6 +557,14 @@ void TestPlaylistFile::writeThatCannotFitKeepsTheOldFile()
     QFETCH(int, entries);
     QFETCH(int, largest);
     QFETCH(bool, written);
+    // Run as root, the saving process becomes nobody, who must reach the test's folder.
+    if (geteuid() == 0) {
+        QDir above(dir_->path());
+        while (above.cdUp()) {
+            if (!(QFileInfo(above.path()).permissions() & QFileDevice::ExeOther))
+                QSKIP("the test folder lies in a folder that an unprivileged user cannot enter");
+        }
+    }
     const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther |
                                               QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     const QFileDevice::Permissions writable =
