@@ -11,7 +11,7 @@
 // empty, so a file that ends with a line end has no extra empty line.
 //
 // A line of more than maxLineBytes bytes (its line end not counted) is passed over: it is never handed on and
-// never held whole, only counted, so the memory a splitter holds stays below maxLineBytes whatever the stream.
+// never held whole, only counted, so a splitter never holds more than maxLineBytes, whatever the stream.
 class LineSplitter
 {
 public:
