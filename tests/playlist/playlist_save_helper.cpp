@@ -5,7 +5,7 @@
 // for a user (root may write in any folder). Exit code 0 for a written playlist, 1 for a refused one, 2 for a
 // wrong call, 77 when the limits cannot be set up.
 
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 #include "playlist/PlaylistFile.h"
 
 #include "SavedEntries.h"
