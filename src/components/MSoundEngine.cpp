@@ -2,6 +2,7 @@
 
 #include "components/EngineLog.h"
 #include "components/EngineThread.h"
+#include "components/LengthScan.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlaybackWorker.h"
 #include "components/SinkOutput.h"
@@ -29,6 +30,7 @@ MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) 
 
 MSoundEngine::~MSoundEngine()
 {
+    scan_.reset();
     // The output belongs to the engine thread and goes with it.
     onEngineThread([this] { worker_->releaseOutput(); });
     thread_->finish();
@@ -60,6 +62,8 @@ bool MSoundEngine::open(const QString &path)
 {
     startBackend();
     ++session_;
+    ++song_;
+    scan_.reset();
     QString error;
     std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, error);
     if (!decoder) {
@@ -72,6 +76,8 @@ bool MSoundEngine::open(const QString &path)
     bitRate_ = decoder->bitRate();
     tags_ = readSongTags(path);
     error_.clear();
+    if (!decoder->lengthExact())
+        startLengthScan(*decoder);
     onEngineThread([this, &decoder] { worker_->load(std::move(decoder)); });
     state_ = State::Stopped;
     return true;
@@ -80,6 +86,8 @@ bool MSoundEngine::open(const QString &path)
 void MSoundEngine::close()
 {
     ++session_;
+    ++song_;
+    scan_.reset();
     onEngineThread([this] { worker_->load(nullptr); });
     state_ = State::Closed;
     rate_ = 0;
@@ -184,4 +192,28 @@ void MSoundEngine::onEnded(quint64 session)
         return;
     state_ = State::Stopped;
     emit playEnded();
+}
+
+// The scan's result comes back to this thread as an event, and only while the song it counted is still the open one.
+void MSoundEngine::startLengthScan(const Mp3Decoder &decoder)
+{
+    UniqueFd fd = decoder.duplicateFile();
+    if (!fd.valid()) {
+        qCWarning(lcEngine) << "no descriptor for the length scan; the estimated length stays";
+        return;
+    }
+    scan_ = std::make_unique<LengthScan>(std::move(fd), [this, song = song_](const Mp3Scan &scan) {
+        QMetaObject::invokeMethod(this, [this, song, scan] { onScanned(song, scan); }, Qt::QueuedConnection);
+    });
+}
+
+void MSoundEngine::onScanned(quint64 song, const Mp3Scan &scan)
+{
+    if (song != song_ || state_ == State::Closed)
+        return;
+    lengthFrames_ = scan.lengthFrames;
+    if (scan.bitRate > 0)
+        bitRate_ = scan.bitRate;
+    onEngineThread([this, &scan] { worker_->applyScan(scan); });
+    emit lengthChanged();
 }

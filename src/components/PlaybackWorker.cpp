@@ -51,6 +51,12 @@ void PlaybackWorker::load(std::unique_ptr<Mp3Decoder> decoder)
     clock_.restart(0, decoder_ ? decoder_->rate() : 0);
 }
 
+void PlaybackWorker::applyScan(const Mp3Scan &scan)
+{
+    if (decoder_)
+        decoder_->applyScan(scan);
+}
+
 void PlaybackWorker::play(quint64 session, qint64 frame)
 {
     if (!decoder_)

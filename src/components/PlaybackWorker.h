@@ -11,6 +11,7 @@
 
 class LevelMeter;
 class Mp3Decoder;
+struct Mp3Scan;
 class PlayClock;
 
 // The engine's work on its own thread: owns the open song's decoder and the output, starts, holds and ends runs
@@ -30,6 +31,8 @@ public:
 
     // A new song, stopped at its beginning; nullptr leaves no song.
     void load(std::unique_ptr<Mp3Decoder> decoder);
+    // The exact length and frame index of the loaded song, counted after it was loaded.
+    void applyScan(const Mp3Scan &scan);
     // Plays from frame; session names the run so that its end can be told from a later run's.
     void play(quint64 session, qint64 frame);
     void pause();
