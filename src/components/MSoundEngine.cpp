@@ -7,9 +7,7 @@
 #include "components/PlaybackWorker.h"
 #include "components/SinkOutput.h"
 #include "components/ThreadPriority.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "components/Volume.h"
 
 namespace
 {
@@ -48,19 +46,8 @@ std::unique_ptr<EngineThread> MSoundEngine::startThread()
     return thread;
 }
 
-// The multimedia back end starts on the user-interface thread, so that it outlives any engine thread. Its start
-// waits on the sound server, so it comes with the first song rather than with the program.
-void MSoundEngine::startBackend()
-{
-    if (!backendStarted_) {
-        QMediaDevices::defaultAudioOutput();
-        backendStarted_ = true;
-    }
-}
-
 bool MSoundEngine::open(const QString &path)
 {
-    startBackend();
     ++session_;
     ++song_;
     scan_.reset();
@@ -140,13 +127,14 @@ void MSoundEngine::setVolume(int left, int right)
 {
     volume_.left.store(qBound(0, left, 100));
     volume_.right.store(qBound(0, right, 100));
+    onEngineThread([this] { worker_->volumeChanged(); });
 }
 
 int MSoundEngine::level() const
 {
     if (state_ != State::Playing)
         return 0;
-    return meter_.levelAt(clock_.heardFrame());
+    return meter_.levelAt(clock_.heardFrame(), gainForVolume(volume_.left.load()), gainForVolume(volume_.right.load()));
 }
 
 qint64 MSoundEngine::positionMs() const
@@ -203,7 +191,8 @@ void MSoundEngine::startLengthScan(const Mp3Decoder &decoder)
         return;
     }
     scan_ = std::make_unique<LengthScan>(std::move(fd), [this, song = song_](const Mp3Scan &scan) {
-        QMetaObject::invokeMethod(this, [this, song, scan] { onScanned(song, scan); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, song, scan] { onScanned(song, scan); }, Qt::QueuedConnection);
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include "components/AudioOutput.h"
 #include "components/DecodeFeed.h"
-#include "components/Mp3Decoder.h"
 #include "components/LevelMeter.h"
+#include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SongTags.h"
 
@@ -64,7 +64,6 @@ signals:
 private:
     enum class State { Closed, Stopped, Playing, Paused };
 
-    void startBackend();
     void onEngineThread(const std::function<void()> &work);
     std::unique_ptr<EngineThread> startThread();
     void respawnThread();
@@ -84,7 +83,6 @@ private:
     // Counts the songs opened, so that a scan's result reaches only the song it was made for.
     quint64 song_ = 0;
     std::unique_ptr<LengthScan> scan_;
-    bool backendStarted_ = false;
     int rate_ = 0;
     qint64 lengthFrames_ = 0;
     int bitRate_ = 0;

@@ -41,6 +41,8 @@ public:
     void stop();
     // Moves to frame. A playing song goes on from there (as run session); a paused one stays paused there.
     void seek(quint64 session, qint64 frame);
+    // The volume setting changed: the output takes it for what is heard from now on.
+    void volumeChanged();
 
     // Lets go of the output, remembering where the sound was, before the engine thread is replaced: an output
     // belongs to the thread that made it. restoreOutput, on the new thread, picks up there.
@@ -69,6 +71,7 @@ private:
 
     PlayClock &clock_;
     LevelMeter &meter_;
+    const VolumeSetting &volume_;
     AudioOutputFactory outputs_;
     const EngineClock &time_;
     DecodeFeed feed_;

@@ -44,6 +44,8 @@ struct FakeRecord {
     int resumes = 0;
     // Every sample handed over since the last start, interleaved.
     std::vector<qint16> written;
+    // The gains asked for, in order.
+    std::vector<std::pair<double, double>> volumes;
 };
 
 // The sound server as the worker sees it: each output plays what it was handed at the stepped clock's pace,
@@ -128,6 +130,7 @@ private:
         }
         qint64 playedUSecs() override { return playedFrames() * 1'000'000 / format().sampleRate(); }
         bool failed() override { return running_ && server_.lost; }
+        void setVolume(double left, double right) override { record_->volumes.emplace_back(left, right); }
 
     private:
         qint64 writtenFrames() const { return qint64(record_->written.size()) / format().channelCount(); }
