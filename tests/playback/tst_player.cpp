@@ -22,13 +22,13 @@
 
 #include <sys/stat.h>
 
-namespace
-{
+namespace {
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
 // A fresh program with its Player shown.
-struct Harness : TestProgram {
+struct Harness : TestProgram
+{
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
         player().show();
@@ -293,9 +293,9 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
     // The entry is written relative to the list's folder, with a Windows separator.
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::copy(a, h.dir.filePath(QStringLiteral("sub/a.mp3"))));
-    h.load(h.writePlaylist(
-        {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(), QStringLiteral("sub\\a.mp3")},
-        QStringLiteral("ext.m3u"), "\n"));
+    h.load(h.writePlaylist({QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(),
+                            QStringLiteral("sub\\a.mp3")},
+                           QStringLiteral("ext.m3u"), "\n"));
     QCOMPARE(h.model().List1.count(), 1);
     QCOMPARE(h.model().List2.at(0), QStringLiteral("a.mp3"));
     QCOMPARE(h.program->CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
