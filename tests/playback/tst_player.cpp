@@ -1,8 +1,8 @@
 // The Player window driven through its real widgets, with real MP3 files playing through the sound server.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
