@@ -21,7 +21,7 @@ constexpr int DeviceMs = 10;
 // Where a volume change begins, past what the server has taken from the stream: room for the new samples to
 // reach the server before it takes that far. What is heard changes after the device's latency and this lead,
 // plus half the ramp.
-constexpr qint64 ChangeLeadMs = 15;
+constexpr qint64 ChangeLeadMs = 10;
 // How long the gains take to move from the old to the new.
 constexpr qint64 RampMs = 5;
 // How much of the song's own samples is kept to write again: more than the server holds.

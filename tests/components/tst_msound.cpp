@@ -388,6 +388,8 @@ void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
     for (const int volume : {30, 100, 0, 80}) {
         const double before = tone::peak(recorder_.channel(0, recorder_.frames() - Rate / 20));
         const double after = full * volume / 100.0;
+        // Marked as fresh recording arrives, so the mark stands close to the sound of the moment of the call.
+        QVERIFY(recorder_.waitForFrames(recorder_.frames() + 1, 1000));
         const qint64 call = recorder_.frames();
         sound.SetVolume(volume, volume);
         QVERIFY(recorder_.waitForFrames(call + Rate / 2, 3000));
