@@ -15,6 +15,8 @@ packages=(
     libxcb1-dev
     # the desktop-integration tests: a media-player client and the desktop-entry checker
     playerctl desktop-file-utils
+    # the sound server's client library, which plays the sound
+    libpulse-dev
     # sound server and its tools
     pulseaudio pulseaudio-utils
     # headless display for the program and its screenshots; the desktop the tests start: a window manager, a

@@ -5,6 +5,7 @@
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SilentSink.h"
+#include "components/Volume.h"
 
 #include <algorithm>
 
@@ -27,7 +28,7 @@ constexpr qint64 EndSlackMs = 5;
 
 PlaybackWorker::PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume,
                                AudioOutputFactory outputs, const EngineClock &time)
-    : clock_(clock), meter_(meter), outputs_(std::move(outputs)), time_(time), feed_(meter, volume)
+    : clock_(clock), meter_(meter), volume_(volume), outputs_(std::move(outputs)), time_(time), feed_(meter)
 {
 }
 
@@ -49,6 +50,12 @@ void PlaybackWorker::load(std::unique_ptr<Mp3Decoder> decoder)
     // A new song tries the sound server again, even after the last one lost it.
     silentOnly_ = false;
     clock_.restart(0, decoder_ ? decoder_->rate() : 0);
+}
+
+void PlaybackWorker::applyScan(const Mp3Scan &scan)
+{
+    if (decoder_)
+        decoder_->applyScan(scan);
 }
 
 void PlaybackWorker::play(quint64 session, qint64 frame)
@@ -121,6 +128,12 @@ void PlaybackWorker::seek(quint64 session, qint64 frame)
     }
 }
 
+void PlaybackWorker::volumeChanged()
+{
+    if (output_)
+        output_->setVolume(gainForVolume(volume_.left.load()), gainForVolume(volume_.right.load()));
+}
+
 void PlaybackWorker::releaseOutput()
 {
     if (state_ != State::Stopped && pendingFrame_ < 0)
@@ -185,6 +198,7 @@ void PlaybackWorker::ensureOutput()
                          << (silentOnly_ ? "(the sound output failed)" : "(no sound output)");
         output_ = std::make_unique<SilentSink>(format, time_);
     }
+    volumeChanged();
 }
 
 void PlaybackWorker::dropOutput()

@@ -77,6 +77,7 @@ Player::Player(Program &program)
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
     connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
+    connect(&MSound1, &MSound::SongLengthChanged, this, &Player::songLengthChanged);
     connect(&trayClicks_, &TrayClicks::mouseMessage, this, &Player::TrayMessage);
     // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
     // walk, so that the program ends at once instead of after the whole walk.

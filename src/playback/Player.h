@@ -132,6 +132,7 @@ protected:
 private:
     void fillSongDisplay(bool thumbToTop);
     void fitSeekTrack();
+    void songLengthChanged();
     void playEnded();
     void refreshNowPlaying();
     void showReading();

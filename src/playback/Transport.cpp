@@ -132,6 +132,15 @@ void Player::fitSeekTrack()
     Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
 }
 
+// The exact length of a song that opened with an estimate: the total time and the seek track follow it at once,
+// as they follow the length at a song start.
+void Player::songLengthChanged()
+{
+    Label7->setText(TimeText(MSound1.TotalTime()));
+    Label7->adjustSize();
+    fitSeekTrack();
+}
+
 // The per-song fields that every start fills: rates, the thumb back at the left, and the volume.
 void Player::fillSongDisplay(bool thumbToTop)
 {
