@@ -7,6 +7,7 @@
 #include "playback/PlaybackLog.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/Shuffle.h"
 #include "shade/Shade.h"
 
@@ -136,8 +137,7 @@ void Player::fitSeekTrack()
 // as they follow the length at a song start.
 void Player::songLengthChanged()
 {
-    Label7->setText(TimeText(MSound1.TotalTime()));
-    Label7->adjustSize();
+    Label7->setText(TimeRowText(MSound1.TotalTime()));
     fitSeekTrack();
 }
 

@@ -7,6 +7,7 @@
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/PlaylistModel.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
@@ -384,7 +385,7 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
 
     const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
     QCOMPARE(p.MSound1.SongLength(), length);
-    QCOMPARE(p.Label7->text(), TimeText(p.MSound1.TotalTime()));
+    QCOMPARE(p.Label7->text(), TimeRowText(p.MSound1.TotalTime()));
     QCOMPARE(p.Picture10->width(), twips::toPixels(TrackWidthForLength(length)));
     press(p.imgstop);
     release(p.imgstop);
