@@ -10,6 +10,8 @@
 #include "playlist/Shuffle.h"
 #include "shade/Shade.h"
 
+#include <QScopeGuard>
+
 namespace
 {
 
@@ -38,6 +40,8 @@ void Player::Previoussong()
 
 bool Player::startSong(Start routine)
 {
+    // Every way out has chosen a song or failed to: the transport may show another state.
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     PlaylistModel &model = program_.playlist();
     program_.Trace.DisplayPhase = 0;
     program_.MarqueeText.clear();
@@ -76,6 +80,7 @@ bool Player::startSong(Start routine)
 
 bool Player::playChosenSong(const SongStartStyle &style, bool shuffled)
 {
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     if (style.lastFileBeforeOpening) {
         program_.LastFile = program_.CurrentFile;
     }
@@ -124,6 +129,21 @@ void Player::stopSong()
 {
     MSound1.Stop();
     Timer5.stop();
+    transportChanged();
+}
+
+bool Player::transportPlaying() const
+{
+    return imgstop->isShown() && !imgplay->isShown() && imgpause->isShown();
+}
+
+// A song that plays moves the level display again; whatever the transport now shows is announced.
+void Player::transportChanged()
+{
+    if (transportPlaying()) {
+        wakeLevelDisplay();
+    }
+    emit nowPlayingChanged();
 }
 
 // The seek track is as wide as the song is long.
@@ -188,6 +208,7 @@ void Player::pauseButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(false);
     shade.PauseS2->setShown(true);
+    transportChanged();
 }
 
 void Player::resumeButton()
@@ -198,6 +219,7 @@ void Player::resumeButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(true);
     shade.PauseS2->setShown(false);
+    transportChanged();
 }
 
 void Player::stopDown()
@@ -217,6 +239,7 @@ void Player::stopDown()
     shade.PauseS->setShown(true);
     imgVolumeDown->setEnabled(false);
     imgVolumeUp->setEnabled(false);
+    transportChanged();
 }
 
 void Player::stopUp()
@@ -248,6 +271,7 @@ void Player::playEnded()
     if (imgstop->isShown() && program_.shade().StopS->isShown()) {
         MSound1.CloseFile();
         Timer1.start();
+        transportChanged();
         return;
     }
     FlattenTrace();
