@@ -1,6 +1,6 @@
 #include "playlist/PlaylistFile.h"
 
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 #include "playlist/LineSplitter.h"
 #include "playlist/PlaylistLog.h"
 #include "playlist/PlaylistModel.h"

@@ -1,7 +1,7 @@
 // The Player window driven through its real widgets, with real MP3 files playing through the sound server.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
