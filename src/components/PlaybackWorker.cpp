@@ -14,9 +14,11 @@ namespace
 
 // Frames decoded per step while topping up.
 constexpr qint64 ChunkFrames = 4096;
-// How soon the buffer is topped up again: about a third of what it holds, within these bounds. A few wakes a
-// second keep a 500 ms buffer well filled.
+// How soon the buffer is topped up again: when about half of what it holds has played, within these bounds. Four
+// wakes a second keep a 500 ms buffer well filled; each tops it up in one go, so the thread sleeps in long steps.
 constexpr qint64 MinWakeMs = 20;
+constexpr qint64 MaxFillWakeMs = 250;
+// How often the end of a song is looked for while its last samples play out.
 constexpr qint64 MaxWakeMs = 150;
 // Past the time the held samples need to play out, how long the end of a song may take before it is called
 // anyway: an output that stalls at the very end must not keep the song from ending.
@@ -274,7 +276,7 @@ int PlaybackWorker::service()
     if (songDone_)
         return checkEnd();
     const qint64 heldMs = (runStart_ + handed_ - heardFrame()) * 1000 / decoder_->rate();
-    return int(qBound(MinWakeMs, heldMs / 3, MaxWakeMs));
+    return int(qBound(MinWakeMs, heldMs / 2, MaxFillWakeMs));
 }
 
 int PlaybackWorker::checkEnd()

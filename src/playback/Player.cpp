@@ -181,6 +181,8 @@ void Player::buildElements()
                     twips::designFont(QStringLiteral("Small Fonts"), 6.75));
     Label19 = label(this, QStringLiteral("Label19"), QStringLiteral(" "), 3240, 500, smallBold);
     Label19->setMinimumWidth(twips::toPixels(450));
+    // The level readout changes with every tick of the level display, over a part of the skin that does not.
+    static_cast<CachedLabel *>(Label19)->setOverStillGround(true);
 
     Picture4 = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
     Lines = new LevelTraceWidget(Picture4);
@@ -285,4 +287,8 @@ void Player::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Grey);
     skin_->paint(painter, QStringLiteral("background"), rect());
+    // The work waiting for the first drawing runs once this drawing has gone to the screen.
+    if (afterFirstDraw_) {
+        QTimer::singleShot(0, this, [this] { runAfterFirstDraw(); });
+    }
 }

@@ -42,6 +42,7 @@ void Player::StepVolume(bool up, int step)
         program_.SavedVolume = static_cast<qint16>(Text2->text().toInt());
     }
     Label14->setText(QString::number(Text2->text().toInt() / 5));
+    emit nowPlayingChanged();
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing

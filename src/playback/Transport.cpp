@@ -11,6 +11,8 @@
 #include "playlist/Shuffle.h"
 #include "shade/Shade.h"
 
+#include <QScopeGuard>
+
 namespace
 {
 
@@ -39,6 +41,8 @@ void Player::Previoussong()
 
 bool Player::startSong(Start routine)
 {
+    // Every way out has chosen a song or failed to: the transport may show another state.
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     PlaylistModel &model = program_.playlist();
     program_.Trace.DisplayPhase = 0;
     program_.MarqueeText.clear();
@@ -77,6 +81,7 @@ bool Player::startSong(Start routine)
 
 bool Player::playChosenSong(const SongStartStyle &style, bool shuffled)
 {
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     if (style.lastFileBeforeOpening) {
         program_.LastFile = program_.CurrentFile;
     }
@@ -125,6 +130,21 @@ void Player::stopSong()
 {
     MSound1.Stop();
     Timer5.stop();
+    transportChanged();
+}
+
+bool Player::transportPlaying() const
+{
+    return imgstop->isShown() && !imgplay->isShown() && imgpause->isShown();
+}
+
+// A song that plays moves the level display again; whatever the transport now shows is announced.
+void Player::transportChanged()
+{
+    if (transportPlaying()) {
+        wakeLevelDisplay();
+    }
+    emit nowPlayingChanged();
 }
 
 // The seek track is as wide as the song is long.
@@ -197,6 +217,7 @@ void Player::pauseButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(false);
     shade.PauseS2->setShown(true);
+    transportChanged();
 }
 
 void Player::resumeButton()
@@ -207,6 +228,7 @@ void Player::resumeButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(true);
     shade.PauseS2->setShown(false);
+    transportChanged();
 }
 
 void Player::stopDown()
@@ -226,6 +248,7 @@ void Player::stopDown()
     shade.PauseS->setShown(true);
     imgVolumeDown->setEnabled(false);
     imgVolumeUp->setEnabled(false);
+    transportChanged();
 }
 
 void Player::stopUp()
@@ -257,6 +280,7 @@ void Player::playEnded()
     if (imgstop->isShown() && program_.shade().StopS->isShown()) {
         MSound1.CloseFile();
         Timer1.start();
+        transportChanged();
         return;
     }
     FlattenTrace();

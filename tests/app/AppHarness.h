@@ -41,12 +41,15 @@ struct AppHarness : TestProgram {
         return program->settings().ReadSettingText(Root, name);
     }
 
-    // Starts the program as its main does.
+    // Starts the program as its main does, and waits for the whole start-up: the main window shown, then the rest
+    // of its load sequence.
     void start()
     {
-        StartProgram(*program);
+        StartProgram(*program, [this] { started = true; });
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
+        QTRY_VERIFY(started);
     }
+    bool started = false;
 };
 
 // Opens a popup menu through `open`, runs `whileOpen` once it is up and closes it. Returns whether it opened.

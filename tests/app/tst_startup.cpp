@@ -90,6 +90,7 @@ private slots:
     void failingStep();
     void failedStepsAreLoggedWhenSwitchedOn();
     void noTrayWhereTheDesktopHasNone();
+    void mainWindowComesFirst();
     void startPlace_data();
     void startPlace();
 };
@@ -189,6 +190,54 @@ void TestStartup::storedPriority()
         QCOMPARE(h.stored(QStringLiteral("priority")), QStringLiteral("Normal"));
     }
     QVERIFY(!h.program->preferences().isVisible());
+}
+
+// The main window shows as the stored settings leave it before anything it does not need is made: the preferences
+// and playlist windows, the tray icon and the last playlist's song come once it has been drawn, and change nothing
+// of what it shows.
+void TestStartup::mainWindowComesFirst()
+{
+    AppHarness h;
+    h.store(QStringLiteral("VUcolor"), QStringLiteral("Yellow"));
+    h.store(QStringLiteral("FColor"), QStringLiteral("Green"));
+    h.store(QStringLiteral("Display"), QStringLiteral("False"));
+    h.program->settings().write(stored::OllCust, 35);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    const QString song = fixtures::path(QStringLiteral("short_b_880.mp3"));
+    h.store(QStringLiteral("String Value2"), writeM3u(h.dir, {song}));
+
+    bool started = false;
+    StartProgram(*h.program, [&started] { started = true; });
+    Player &p = h.player();
+    const auto firstLook = [&p] {
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.Lines->color(), Yellow);
+        QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
+        QCOMPARE(textColour(p.Text1), Green);
+        QVERIFY(p.Image1->isShown() && !p.Image2->isShown());
+        QVERIFY(p.HiTime2.Enabled() && !p.HiTime1.Enabled());
+        QCOMPARE(p.HiTime2.Interval(), 35);
+        QCOMPARE(p.lbltme->text(), QStringLiteral("35"));
+    };
+    firstLook();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QRect shownAt = p.geometry();
+    QVERIFY(shownAt != QRect(QPoint(0, 0), p.size()));
+    QVERIFY(!h.program->hasPreferences());
+    QVERIFY(!p.trayIcon());
+    QVERIFY(h.program->CurrentFile.isEmpty());
+
+    QTRY_VERIFY(started);
+    firstLook();
+    QCOMPARE(p.geometry(), shownAt);
+    QVERIFY(h.program->hasPreferences() && !h.program->preferences().isVisible());
+    QVERIFY(h.program->playlistWindow().isVisible());
+    QCOMPARE(h.program->playlistWindow().pos(), QPoint(p.x(), p.y() + p.height()));
+    QVERIFY(p.trayIcon());
+    QCOMPARE(h.program->CurrentFile, song);
+    p.MSound1.Stop();
 }
 
 void TestStartup::storedColoursReachTheirWindows()

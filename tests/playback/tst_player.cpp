@@ -113,6 +113,7 @@ private slots:
     void levelDisplayModeAndSpeedAreStored();
     void levelDisplayStartsFromStoredSettings();
     void endReportedAfterStopOnlyFlattensTheTrace();
+    void levelDisplayRestsWhileNothingPlays();
 };
 
 void TestPlayer::transportFollowsEachAction()
@@ -590,6 +591,53 @@ void TestPlayer::endReportedAfterStopOnlyFlattensTheTrace()
     QCOMPARE(p.Lines->segmentY2(29), 195);
     QCOMPARE(h.program->OutputLevel, 0.0f);
     QVERIFY(!p.Timer1.isActive());
+}
+
+// With nothing playing the engine reads 0, and once a tick has drawn that, the trace stays as it is: the display's
+// timers rest (keeping their interval and mode) until a song plays or goes on, or the mode changes.
+void TestPlayer::levelDisplayRestsWhileNothingPlays()
+{
+    Harness h;
+    Player &p = h.player();
+    const auto atCentre = [&p] {
+        for (int line = 1; line <= 29; ++line) {
+            if (p.Lines->segmentY1(line) != 200 || p.Lines->segmentY2(line) != 200) {
+                return false;
+            }
+        }
+        return true;
+    };
+    p.StartLevelDisplay();
+    QVERIFY(p.HiTime1.Enabled() && !p.HiTime1.Resting());
+    QTRY_VERIFY(p.HiTime1.Resting());
+    QVERIFY(p.HiTime1.Enabled());
+    QCOMPARE(p.HiTime1.Interval(), 15);
+    // Its first tick laid the trace on the centre line, Line2 included.
+    QVERIFY(atCentre());
+    QCOMPARE(p.Label19->text(), QStringLiteral("0"));
+
+    h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")}));
+    expectTransport(h, Transport::Playing);
+    QVERIFY(!p.HiTime1.Resting());
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+    QTest::qWait(100);
+    QVERIFY(!p.HiTime1.Resting());
+
+    click(p.imgpause);
+    QTRY_VERIFY(p.HiTime1.Resting());
+    QVERIFY(atCentre());
+    click(p.imgPauseP);
+    QVERIFY(!p.HiTime1.Resting());
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+
+    press(p.imgstop);
+    release(p.imgstop);
+    QTRY_VERIFY(p.HiTime1.Resting());
+    // Another mode draws its own first tick: the envelope at 0 leaves the trace where it is, and rests.
+    click(p.Image2);
+    QVERIFY(p.HiTime2.Enabled() && !p.HiTime2.Resting());
+    QTRY_VERIFY(p.HiTime2.Resting());
+    QVERIFY(atCentre());
 }
 
 QTEST_MAIN(TestPlayer)

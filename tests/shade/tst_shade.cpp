@@ -75,9 +75,11 @@ struct Harness : TestProgram {
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), true)
     {
         program->settings().WriteSettingText(Root, QStringLiteral("Check"), QStringLiteral("True"));
-        StartProgram(*program);
+        StartProgram(*program, [this] { started = true; });
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
+        QTRY_VERIFY(started);
     }
+    bool started = false;
 
     Shade &shade() { return program->shade(); }
     QString stored(const QString &name) { return program->settings().ReadSettingText(Root, name); }
