@@ -43,9 +43,15 @@ struct AppHarness : TestProgram {
 
     // Starts the program as its main does, and waits for the whole start-up: the main window shown, then the rest
     // of its load sequence.
-    void start()
+    // Starts the program as main() does; `atStart` runs the moment the load sequence has ended, before any timer
+    // that the sequence enabled has had a chance to tick.
+    void start(const std::function<void()> &atStart = {})
     {
-        StartProgram(*program, [this] { started = true; });
+        StartProgram(*program, [this, atStart] {
+            if (atStart)
+                atStart();
+            started = true;
+        });
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
         QTRY_VERIFY(started);
     }

@@ -101,7 +101,10 @@ void TestStartup::firstRunGivesEveryDefault()
     Player &p = h.player();
     // Set apart from "normal", so that the start-up visibly sets it.
     p.MSound1.SetPriority(1);
-    h.start();
+    // Likewise the level display's phase; it is read as the load sequence ends, before the display ticks.
+    h.program->Trace.DisplayPhase = 3;
+    qint16 phaseAtStart = -1;
+    h.start([&] { phaseAtStart = h.program->Trace.DisplayPhase; });
 
     // Level display: random mode at 15 ms.
     QVERIFY(p.Image2->isShown());
@@ -110,7 +113,7 @@ void TestStartup::firstRunGivesEveryDefault()
     QVERIFY(!p.HiTime2.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
     QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
-    QCOMPARE(h.program->Trace.DisplayPhase, qint16(0));
+    QCOMPARE(phaseAtStart, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
     QCOMPARE(p.MSound1.Priority(), 3);
