@@ -23,8 +23,8 @@
 namespace
 {
 
-// How long the tray host takes at most to dock a new icon after giving it its place.
-constexpr int TrayDockMs = 1000;
+// How long the tray host goes on laying out its icons after it has docked a new one.
+constexpr int TrayLayoutMs = 500;
 
 void start(AppHarness &h)
 {
@@ -176,8 +176,10 @@ void TestDesktop::trayClickOpensTheToolsMenuAfterTheDoubleClickInterval()
     QVERIFY(player.trayIcon());
     QTRY_VERIFY(player.trayIcon()->geometry().isValid());
     // The icon is added once the main window is up, and has its place before the tray host has docked it and
-    // passes it clicks; a user's first click comes long after that.
-    QTest::qWait(TrayDockMs);
+    // passes it clicks; a user's first click comes after that. Once docked, the host still lays its icons out
+    // again for a moment, so the click waits for that too.
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
+    QTest::qWait(TrayLayoutMs);
     QMenu *menu = h.program->about().mnuFile;
     QElapsedTimer sinceClick;
     qint64 openedAfter = -1;
@@ -206,8 +208,10 @@ void TestDesktop::trayDoubleClickRestoresThePlayerAndOpensNoMenu()
     QVERIFY(player.trayIcon());
     QTRY_VERIFY(player.trayIcon()->geometry().isValid());
     // The icon is added once the main window is up, and has its place before the tray host has docked it and
-    // passes it clicks; a user's first click comes long after that.
-    QTest::qWait(TrayDockMs);
+    // passes it clicks; a user's first click comes after that. Once docked, the host still lays its icons out
+    // again for a moment, so the click waits for that too.
+    QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
+    QTest::qWait(TrayLayoutMs);
     int menus = 0;
     QMenu *menu = h.program->about().mnuFile;
     connect(menu, &QMenu::aboutToShow, menu, [&] {

@@ -68,6 +68,22 @@ inline QPoint contentsAt(const QWidget *window)
     return windowsystem::windowPosition(window->windowHandle()).value_or(QPoint(-1, -1));
 }
 
+// Whether the tray host has docked the program's tray icon: the icon's own window is then mapped inside the tray
+// (the host maps what it embeds), and only then does a click on the icon's place reach the program.
+inline bool trayIconDocked()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") != 0 || !widget->internalWinId())
+            continue;
+        QProcess xwininfo;
+        xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(widget->internalWinId())});
+        if (xwininfo.waitForFinished(10000) && xwininfo.exitCode() == 0 &&
+            xwininfo.readAllStandardOutput().contains("Map State: IsViewable"))
+            return true;
+    }
+    return false;
+}
+
 // Saves what the screen shows as <name>.png in VELLORO_SCREENSHOTS, when that names a folder.
 inline void screenshot(const QString &name)
 {
