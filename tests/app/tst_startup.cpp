@@ -80,9 +80,13 @@ void TestStartup::firstRunGivesEveryDefault()
 {
     AppHarness h;
     Player &p = h.player();
-    // Set apart from "normal", so that the start-up visibly sets it.
+    // Set apart from "normal" and from the first phase, so that the start-up visibly sets them.
     p.MSound1.SetPriority(1);
-    h.start();
+    h.program->Trace.DisplayPhase = 2;
+    StartProgram(*h.program);
+    // The level timer moves the phase on from its first tick, so it is read before any event is handled.
+    QCOMPARE(h.program->Trace.DisplayPhase, qint16(0));
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
 
     // Level display: random mode at 15 ms.
     QVERIFY(p.Image2->isShown());
@@ -91,7 +95,6 @@ void TestStartup::firstRunGivesEveryDefault()
     QVERIFY(!p.HiTime2.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
     QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
-    QCOMPARE(h.program->Trace.DisplayPhase, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
     QCOMPARE(p.MSound1.Priority(), 3);
