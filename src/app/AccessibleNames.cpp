@@ -1,6 +1,6 @@
 #include "app/AccessibleNames.h"
 
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

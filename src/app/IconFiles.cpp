@@ -1,7 +1,7 @@
 // Draws the program icon as PNG files for the desktop's icon theme, one per size, named
 // <size>x<size>/velloro.png under the output folder, drawn exactly as the running program draws its icon.
 
-#include "app/BuiltPictures.h"
+#include "base/BuiltPictures.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "app/AppLog.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
 #include "playback/About.h"
 #include "playback/Player.h"

@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AccessibleNames.h"
-#include "app/Skin.h"
+#include "base/Skin.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"

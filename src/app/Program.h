@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CommonDialog.h"
-#include "app/MessageSeam.h"
-#include "app/RandomSource.h"
+#include "base/CommonDialog.h"
+#include "base/MessageSeam.h"
+#include "base/RandomSource.h"
 #include "playback/LevelTrace.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/General.h"

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
 #include "playback/Player.h"
 #include "preferences/Preferences.h"

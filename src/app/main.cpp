@@ -3,7 +3,7 @@
 #include "app/OpenWith.h"
 #include "app/Program.h"
 #include "app/SingleInstance.h"
-#include "app/Skin.h"
+#include "base/Skin.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
 #include "playback/Player.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommonDialog.h"
+#include "base/CommonDialog.h"
 #include "components/Mp3Enc.h"
 #include "components/Mp3Play.h"
 

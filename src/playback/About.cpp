@@ -1,9 +1,9 @@
 #include "playback/About.h"
 
 #include "app/Program.h"
-#include "app/Skin.h"
-#include "app/SkinStyle.h"
-#include "app/Twips.h"
+#include "base/Skin.h"
+#include "base/SkinStyle.h"
+#include "base/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playback/Player.h"
 #include "preferences/Preferences.h"

@@ -1,6 +1,6 @@
 #include "playback/LevelTraceWidget.h"
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QLine>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommonDialog.h"
+#include "base/CommonDialog.h"
 #include "app/TrayMessage.h"
 #include "components/HiTime.h"
 #include "components/MSound.h"

@@ -1,7 +1,7 @@
 // The Player's now-playing refresh, the volume steps and the seek bar.
 
 #include "app/Program.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"

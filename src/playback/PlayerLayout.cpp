@@ -2,8 +2,8 @@
 // 12 twips a pixel, so its twip values are about four fifths of the designed ones, rounded to fit the skin.
 // Text elements change to "Small Fonts" at 6 points (Label19 at 7), keeping their weight.
 
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 

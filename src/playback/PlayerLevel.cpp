@@ -1,7 +1,7 @@
 // The Player's level display: the two tick handlers, the mode switch, the speed buttons and the start-up.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTrace.h"
 #include "playback/LevelTraceWidget.h"

@@ -1,12 +1,12 @@
 // The Player's load sequence and what the exits save.
 
 #include "app/AppLog.h"
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "app/StartPlace.h"
 #include "app/TrayMessage.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "playback/LoadSteps.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"

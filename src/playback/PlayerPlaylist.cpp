@@ -34,7 +34,8 @@ void Player::LoadPlaylistFile(const QString &path, const std::function<void()> &
     }
     model.PLClear();
     program_.PlaylistFile = path;
-    // A file that cannot be read stops the procedure here, silently, with the lists empty.
+    // A file that cannot be read, or whose read fails half-way, stops the procedure here, silently, with the
+    // lists empty.
     if (!ReadPL(program_.PlaylistFile, model)) {
         return;
     }

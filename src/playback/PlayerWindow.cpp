@@ -1,10 +1,10 @@
 // What stands in for the Player's missing window frame: dragging its surface, the right-click Tools menu, the
 // title images (close, compact window), the Tools picture and the tray icon's mouse messages.
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/SurfaceDrag.h"
+#include "base/SkinImage.h"
+#include "base/SurfaceDrag.h"
 #include "app/TrayMessage.h"
 #include "playback/About.h"
 #include "playback/Player.h"

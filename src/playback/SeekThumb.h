@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The Player's transport: the song-start routines, the transport buttons and the end-of-song chain.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/NowPlaying.h"
 #include "playback/PlaybackLog.h"

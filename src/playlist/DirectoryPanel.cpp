@@ -1,9 +1,9 @@
 #include "playlist/DirectoryPanel.h"
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/SkinStyle.h"
-#include "app/Twips.h"
+#include "base/SkinStyle.h"
+#include "base/Twips.h"
 #include "components/DriveSearch.h"
 #include "playlist/DirectoryPanelLayout.h"
 #include "playlist/FileListBox.h"

@@ -1,7 +1,7 @@
 // The directory panel's bulk loading: the Load Directory button and the search of every drive.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryLoad.h"
 #include "playlist/DirectoryPanel.h"

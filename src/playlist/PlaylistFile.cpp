@@ -1,183 +1,103 @@
 #include "playlist/PlaylistFile.h"
 
-#include "app/MessageSeam.h"
-#include "playlist/LineSplitter.h"
+#include "base/MessageSeam.h"
+#include "playlist/FileReplace.h"
 #include "playlist/PlaylistLog.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
 
-#include <optional>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
 
-// One read adds no more than this, so that the lists stay within 16-bit positions.
-constexpr int MaxEntriesPerRead = 32766;
-constexpr qint64 ReadPieceSize = 256 * 1024;
-
-enum class PlaylistKind { M3u, Pls, Other };
-
-PlaylistKind KindOf(const QString &playlistPath)
+QString SystemError(int error)
 {
-    const QString ending = playlistPath.right(3);
-    if (ending.compare(QLatin1String("m3u"), Qt::CaseInsensitive) == 0)
-        return PlaylistKind::M3u;
-    if (ending.compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0)
-        return PlaylistKind::Pls;
-    return PlaylistKind::Other;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QByteArrayView WithoutLeadingBlanks(QByteArrayView line)
+// Opens the playlist for reading when it is a regular file (a link to one is followed). A named pipe would hold
+// the reading until some writer came, and a device may never end, so what the path names is looked at before it
+// is opened, opened without waiting, and looked at again in case it was swapped in between.
+bool OpenRegularFile(const QString &path, QFile &file)
 {
-    qsizetype blanks = 0;
-    while (blanks < line.size() && line[blanks] == ' ')
-        ++blanks;
-    return line.sliced(blanks);
-}
-
-// The entry text a line holds, or none when the line is no entry. Everything the rules look at is ASCII,
-// which reads the same in UTF-8 and Windows-1252, so entries are picked out before the text is decoded.
-std::optional<QByteArrayView> EntryOf(QByteArrayView line, PlaylistKind kind)
-{
-    line = WithoutLeadingBlanks(line);
-    if (kind == PlaylistKind::M3u) {
-        // Comment and directive lines (#EXTM3U, #EXTINF) and empty lines name no song.
-        if (line.isEmpty() || line.front() == '#')
-            return {};
-        return line;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat named = {};
+    if (::stat(native.constData(), &named) != 0) {
+        qCWarning(lcPlaylist) << "cannot open the playlist" << path << ":" << SystemError(errno);
+        return false;
     }
-    if (!line.startsWith("File"))
-        return {};
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0)
-        return {};
-    return line.sliced(equals + 1);
+    if (!S_ISREG(named.st_mode)) {
+        qCWarning(lcPlaylist) << "the playlist" << path << "is no regular file and is not read";
+        return false;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        qCWarning(lcPlaylist) << "cannot open the playlist" << path << ":" << SystemError(errno);
+        return false;
+    }
+    struct stat opened = {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        qCWarning(lcPlaylist) << "the playlist" << path << "is no regular file and is not read";
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        qCWarning(lcPlaylist) << "cannot open the playlist" << path << ":" << file.errorString();
+        return false;
+    }
+    return true;
 }
 
-enum class Encoding { Utf8, Windows1252 };
-enum class ReadOutcome { Done, NotUtf8, ReadError };
-
-// Turns the lines of a playlist file into paths, decoding each entry as it comes.
-class EntryReader
+class FileSource : public PlaylistSource
 {
 public:
-    EntryReader(PlaylistKind kind, Encoding encoding, const QString &folder)
-        : kind_(kind), encoding_(encoding), folder_(folder),
-          decoder_(encoding == Encoding::Utf8
-                       ? QStringDecoder(QStringDecoder::Utf8,
-                                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
-                       : QStringDecoder("windows-1252", QStringDecoder::Flag::Stateless))
-    {
-    }
-
-    void line(QByteArrayView line)
-    {
-        if (notUtf8_)
-            return;
-        if (firstLine_) {
-            firstLine_ = false;
-            if (line.startsWith("\xEF\xBB\xBF"))
-                line = line.sliced(3);
-        }
-        // Only a file that is valid UTF-8 all through, the lines past the limit too, is read as UTF-8.
-        if (encoding_ == Encoding::Utf8 && !line.isValidUtf8()) {
-            notUtf8_ = true;
-            return;
-        }
-        if (full())
-            return;
-        if (const std::optional<QByteArrayView> entry = EntryOf(line, kind_))
-            paths_.append(ApplyEntryRule(decoder_.decode(*entry), folder_));
-    }
-
-    bool full() const { return paths_.size() >= MaxEntriesPerRead; }
-    // Nothing after this line can change the outcome.
-    bool finished() const { return notUtf8_ || (full() && encoding_ != Encoding::Utf8); }
-    bool notUtf8() const { return notUtf8_; }
-    QStringList &paths() { return paths_; }
+    explicit FileSource(QFile &file) : file_(file) {}
+    qint64 read(char *into, qint64 size) override { return file_.read(into, size); }
+    bool rewind() override { return file_.seek(0); }
 
 private:
-    PlaylistKind kind_;
-    Encoding encoding_;
-    const QString &folder_;
-    QStringDecoder decoder_;
-    QStringList paths_;
-    bool firstLine_ = true;
-    bool notUtf8_ = false;
+    QFile &file_;
 };
-
-// Reads the file from where it stands to its end and hands back the paths of its entries, also those read
-// before a read error.
-ReadOutcome ReadEntries(QFile &file, PlaylistKind kind, Encoding encoding, const QString &folder, QStringList &paths)
-{
-    EntryReader reader(kind, encoding, folder);
-    LineSplitter splitter;
-    const auto onLine = [&reader](QByteArrayView line) { reader.line(line); };
-    QByteArray piece(ReadPieceSize, Qt::Uninitialized);
-    ReadOutcome outcome = ReadOutcome::Done;
-    while (!reader.finished()) {
-        const qint64 got = file.read(piece.data(), ReadPieceSize);
-        if (got < 0) {
-            outcome = ReadOutcome::ReadError;
-            break;
-        }
-        if (got == 0) {
-            splitter.finish(onLine);
-            break;
-        }
-        splitter.feed(QByteArrayView(piece.constData(), got), onLine);
-    }
-    if (reader.notUtf8())
-        return ReadOutcome::NotUtf8;
-    paths = std::move(reader.paths());
-    return outcome;
-}
 
 } // namespace
 
-QString PlaylistFolder(const QString &playlistPath)
-{
-    return playlistPath.left(playlistPath.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString ApplyEntryRule(const QString &entry, const QString &folder)
-{
-    QString path = entry;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const bool driveLetter = path.size() >= 2 && path.at(1) == QLatin1Char(':');
-    if (driveLetter || path.startsWith(QLatin1Char('/')))
-        return path;
-    return folder + QLatin1Char('/') + path;
-}
-
 bool ReadPL(const QString &playlistPath, PlaylistModel &model)
 {
-    const QString folder = PlaylistFolder(playlistPath);
-    QFile file(playlistPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcPlaylist) << "cannot open the playlist" << playlistPath << ":" << file.errorString();
+    QFile file;
+    if (!OpenRegularFile(playlistPath, file)) {
         return false;
     }
     model.PLClear();
-    const PlaylistKind kind = KindOf(playlistPath);
-    if (kind == PlaylistKind::Other)
-        return true;
-
-    // Almost every playlist is UTF-8 (or plain ASCII) and is read once; any other is read again as Windows-1252.
-    QStringList paths;
-    ReadOutcome outcome = ReadEntries(file, kind, Encoding::Utf8, folder, paths);
-    if (outcome == ReadOutcome::NotUtf8) {
-        const bool rewound = !file.isSequential() && file.seek(0);
-        outcome = rewound ? ReadEntries(file, kind, Encoding::Windows1252, folder, paths) : ReadOutcome::ReadError;
-    }
+    FileSource source(file);
+    const PlaylistEntries entries =
+        ReadPlaylistEntries(source, PlaylistKindOf(playlistPath), PlaylistFolder(playlistPath));
+    const QString readError = file.errorString();
     file.close();
-    model.List1.appendMany(paths);
-    if (outcome != ReadOutcome::Done)
-        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "could not be read to its end";
-    return outcome == ReadOutcome::Done;
+    if (entries.overlongLines > 0) {
+        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "has" << entries.overlongLines << "lines longer than"
+                              << playlist_limits::MaxLineBytes << "bytes, which are no entries";
+    }
+    switch (entries.outcome) {
+    case PlaylistEntries::Outcome::Whole:
+        model.List1.appendMany(entries.paths);
+        return true;
+    case PlaylistEntries::Outcome::ReadError:
+        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "could not be read to its end:" << readError;
+        return false;
+    case PlaylistEntries::Outcome::TooLong:
+        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "goes on past" << playlist_limits::MaxBytes
+                              << "bytes before its entries end, and is not read";
+        return false;
+    }
+    return false;
 }
 
 bool WritePL(const QString &path, const QStringList &paths, MessageSeam &messages)
@@ -187,14 +107,11 @@ bool WritePL(const QString &path, const QStringList &paths, MessageSeam &message
         content.append(entry.toUtf8());
         content.append("\r\n");
     }
-    // Written beside the target and renamed into place, so a failed write (a full disk) keeps the old playlist.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
-    if (!written) {
-        file.cancelWriting();
-        qCWarning(lcPlaylist) << "cannot write the playlist" << path << ":" << file.errorString();
+    QString error;
+    if (!ReplaceFileContent(path, content, error)) {
+        qCWarning(lcPlaylist) << "cannot write the playlist" << path << ":" << error;
         messages.showOk(QStringLiteral("Unable to write Playlist!"));
+        return false;
     }
-    return written;
+    return true;
 }

@@ -1,25 +1,27 @@
 #pragma once
 
+#include "playlist/PlaylistReader.h"
+
 #include <QString>
 #include <QStringList>
 
 class MessageSeam;
 class PlaylistModel;
 
-// The folder of a playlist file, up to and including its last "/": relative entries are found from there.
-QString PlaylistFolder(const QString &playlistPath);
-
-// Turns one entry of a playlist file into the path to store. Backslashes of playlists made on Windows become
-// "/". An entry that begins with "/" or has a drive letter ("C:") is taken as it is; any other is relative and
-// becomes folder + "/" + entry, keeping the doubled "/" at the join exactly as the playlist stores it.
-QString ApplyEntryRule(const QString &entry, const QString &folder);
-
 // Reads an M3U or PLS file (the kind comes from the last three characters of the name, in any case) into List1
-// alone; List2, the positions and the mode are the caller's. The lists are emptied first, and a name with
-// another ending leaves them empty. Returns false when the file cannot be opened (the model is then untouched)
-// or when a read fails half-way (the entries read until then stay).
+// alone; List2, the positions and the mode are the caller's. Only a regular file, or a link to one, is read: a
+// named pipe or a device is refused before anything waits on it. The reading rules and their limits are in
+// PlaylistReader.h.
+// - The file cannot be opened, or is no regular file: false, and the model is untouched.
+// - A name with an ending other than M3U or PLS: true, the lists emptied.
+// - The read fails half-way (the disk fails, or the file goes on past the reader's limits): false, and the
+//   lists are left empty, as if the file could not be read at all. Part of a playlist is never passed on: it
+//   would look like the whole one, and a save would then write it back without its tail.
+// - Otherwise true, the lists emptied and List1 holding the paths of the entries.
+// Every failure leaves a line in the playlist's log.
 bool ReadPL(const QString &playlistPath, PlaylistModel &model);
 
-// Writes the paths one a line, UTF-8, each line ended by CR LF. On failure it tells the user
-// "Unable to write Playlist!" itself and returns false; an existing file is then left as it was.
+// Writes the paths one a line, UTF-8, each line ended by CR LF, so that a failure never costs the old file (see
+// ReplaceFileContent). On failure it tells the user "Unable to write Playlist!" itself and returns false; an
+// existing file is then left as it was.
 bool WritePL(const QString &path, const QStringList &paths, MessageSeam &messages);

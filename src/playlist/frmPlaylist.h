@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommonDialog.h"
+#include "base/CommonDialog.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QPoint>

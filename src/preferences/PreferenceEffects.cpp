@@ -1,8 +1,8 @@
 #include "preferences/PreferenceEffects.h"
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/TextColour.h"
+#include "base/SkinImage.h"
+#include "base/TextColour.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 #include "playlist/SongListView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 #include "settings/RegistryHive.h"
 #include "settings/StoredValues.h"
 

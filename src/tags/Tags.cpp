@@ -1,8 +1,8 @@
 #include "tags/Tags.h"
 
 #include "app/Program.h"
-#include "app/TextColour.h"
-#include "app/Twips.h"
+#include "base/TextColour.h"
+#include "base/Twips.h"
 #include "playback/Player.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 
 #include "AppHarness.h"
 
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playlist/frmPlaylist.h"

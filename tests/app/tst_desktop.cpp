@@ -3,9 +3,9 @@
 
 #include "AppHarness.h"
 
-#include "app/SkinImage.h"
-#include "app/SurfaceDrag.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/SurfaceDrag.h"
+#include "base/Twips.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"

@@ -2,7 +2,7 @@
 
 #include "AppHarness.h"
 
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
 

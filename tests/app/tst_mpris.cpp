@@ -7,7 +7,7 @@
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"

@@ -3,10 +3,10 @@
 
 #include "AppHarness.h"
 
-#include "app/Density.h"
-#include "app/SkinImage.h"
+#include "base/Density.h"
+#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"

@@ -5,9 +5,9 @@
 
 #include "AppHarness.h"
 
-#include "app/Density.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/Density.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/SeekThumb.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/SongListView.h"

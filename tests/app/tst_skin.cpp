@@ -1,8 +1,8 @@
 // The skin pictures drawn when the program is built: each must be exactly what the running program would draw
 // from the SVG at that size, and the usual layout must show every window without reading a drawing.
 
-#include "app/Skin.h"
-#include "app/BuiltPictures.h"
+#include "base/Skin.h"
+#include "base/BuiltPictures.h"
 #include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"

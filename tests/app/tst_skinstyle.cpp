@@ -3,7 +3,7 @@
 
 #include "AppHarness.h"
 
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FolderListBox.h"
 #include "playlist/frmPlaylist.h"

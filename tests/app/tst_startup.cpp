@@ -4,10 +4,10 @@
 #include "AppHarness.h"
 
 #include "app/AppLog.h"
-#include "app/Density.h"
-#include "app/SkinImage.h"
+#include "base/Density.h"
+#include "base/SkinImage.h"
 #include "app/StartPlace.h"
-#include "app/Twips.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/SongListView.h"

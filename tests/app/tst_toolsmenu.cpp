@@ -2,8 +2,8 @@
 
 #include "AppHarness.h"
 
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"

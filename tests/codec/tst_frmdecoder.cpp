@@ -2,12 +2,12 @@
 // encoder and decoder: the modes and activation, adding inputs, the bit-rate and sample-rate choices, the
 // batches with their pauses, failing jobs, closing mid-job, the frame behaviour and the layouts.
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/Skin.h"
-#include "app/SkinImage.h"
-#include "app/SurfaceDrag.h"
-#include "app/Twips.h"
+#include "base/Skin.h"
+#include "base/SkinImage.h"
+#include "base/SurfaceDrag.h"
+#include "base/Twips.h"
 #include "codec/DecoderLayout.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"

@@ -1,7 +1,7 @@
 // The Player window driven through its real widgets, with real MP3 files playing through the sound server.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
@@ -270,6 +270,21 @@ void TestPlayer::loadPlaylistFailures()
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QVERIFY(h.program->LastFile.isEmpty());
     QCOMPARE(h.program->PlaylistFile, missing);
+    QVERIFY(h.player().MSound1.SongPosition() == 0);
+    QVERIFY(h.messages->texts.isEmpty());
+
+    // A read that fails half-way, here a file that goes on past the 64 MiB the reader reads, leaves both lists
+    // empty rather than List1 with the first songs and List2 without their names.
+    h.load(list);
+    QCOMPARE(h.model().List2.count(), 1);
+    const QString broken = h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")},
+                                           QStringLiteral("broken.m3u"));
+    QVERIFY(QFile::resize(broken, qint64(65) * 1024 * 1024));
+    h.load(broken);
+    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().List2.count(), 0);
+    QCOMPARE(h.program->PlaylistFile, broken);
+    QVERIFY(h.program->LastFile.isEmpty());
     QVERIFY(h.player().MSound1.SongPosition() == 0);
     QVERIFY(h.messages->texts.isEmpty());
 

@@ -3,8 +3,8 @@
 // real MP3 files playing through the sound server.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FileListBox.h"

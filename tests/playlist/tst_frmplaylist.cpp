@@ -2,11 +2,11 @@
 // shuffled order, dragging and the snap-back under the main window, and the layouts for the screen density,
 // with real MP3 files playing through the sound server.
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/Skin.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/Skin.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistLayout.h"

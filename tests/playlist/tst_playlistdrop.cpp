@@ -2,7 +2,7 @@
 // with real files: songs and folders are added in the order given, a playlist is loaded and plays.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "playback/Player.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/frmPlaylist.h"

@@ -1,18 +1,27 @@
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 #include "playlist/LineSplitter.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
 
 #include "support/ProgramDoubles.h"
 
+#include "SavedEntries.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
-
 
 // A model in the state a running player could be in, so that a read shows what it changes and what it keeps.
 void FillPlaying(PlaylistModel &model)
@@ -51,6 +60,28 @@ int OpenFileCount()
         QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
+// The most memory this process has held at once so far, in KiB.
+long PeakResidentKiB()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QByteArray SavedContent(int entries)
+{
+    QByteArray content;
+    for (const QString &path : SavedEntries(entries))
+        content += path.toUtf8() + "\r\n";
+    return content;
+}
+
+QByteArray ContentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
+}
+
 } // namespace
 
 class TestPlaylistFile : public QObject
@@ -59,6 +90,7 @@ class TestPlaylistFile : public QObject
 
 private slots:
     void init();
+    void cleanup();
 
     void playlistFolder_data();
     void playlistFolder();
@@ -73,11 +105,17 @@ private slots:
     void readTakesAtMost32766Entries();
     void readThatCannotOpenLeavesTheModel_data();
     void readThatCannotOpenLeavesTheModel();
+    void readOfAFileWithoutLineEndsHoldsLittleMemory();
+    void readOfABinaryFile();
+    void readThatFailsHalfWayPassesNothingOn_data();
+    void readThatFailsHalfWayPassesNothingOn();
     void readReleasesTheFile();
 
     void writeRoundTrip();
     void writeReplacesAnOldFile();
     void writeFailureTellsTheUser();
+    void writeThatCannotFitKeepsTheOldFile_data();
+    void writeThatCannotFitKeepsTheOldFile();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -89,6 +127,11 @@ void TestPlaylistFile::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+}
+
+void TestPlaylistFile::cleanup()
+{
+    QLoggingCategory::setFilterRules(QString());
 }
 
 QString TestPlaylistFile::writeFile(const QString &name, const QByteArray &bytes)
@@ -231,6 +274,34 @@ void TestPlaylistFile::read_data()
     QTest::newRow("pls file of plain lines") << "list.pls" << QByteArray("/m/a.mp3\r\n/m/b.mp3\r\n") << QStringList();
     QTest::newRow("another ending") << "list.txt" << QByteArray("/m/a.mp3\r\n") << QStringList();
     QTest::newRow("empty file") << "list.m3u" << QByteArray() << QStringList();
+
+    // A line longer than 32 KiB is no entry; the lines around it are.
+    const QByteArray longLine(40 * 1024, 'x');
+    QTest::newRow("m3u line of 40 KiB among good lines")
+        << "x.m3u" << QByteArray("/m/a.mp3\r\n/m/" + longLine + ".mp3\r\n/m/b.mp3\r\n")
+        << QStringList({"/m/a.mp3", "/m/b.mp3"});
+    QTest::newRow("m3u long last line without a line end")
+        << "x.m3u" << QByteArray("/m/a.mp3\r\n" + longLine) << QStringList({"/m/a.mp3"});
+    QTest::newRow("m3u long first line") << "x.m3u" << QByteArray(longLine + "\n/m/a.mp3\n")
+                                         << QStringList({"/m/a.mp3"});
+    QTest::newRow("pls entry of 40 KiB") << "x.pls" << QByteArray("File1=" + longLine + "\r\nFile2=/m/b.mp3\r\n")
+                                         << QStringList({"/m/b.mp3"});
+    QTest::newRow("line of exactly 32 KiB is an entry")
+        << "x.m3u" << QByteArray("/" + QByteArray(32 * 1024 - 1, 'y') + "\r\n")
+        << QStringList({"/" + QString(32 * 1024 - 1, 'y')});
+    QTest::newRow("line of one byte more is none")
+        << "x.m3u" << QByteArray("/" + QByteArray(32 * 1024, 'y') + "\r\n") << QStringList();
+    // The long line takes no part in the choice of the encoding.
+    QTest::newRow("long line of bytes that are no UTF-8 in a UTF-8 file")
+        << "x.m3u" << QByteArray("/m/\xC3\xA9.mp3\r\n" + QByteArray(40 * 1024, '\xFF') + "\r\n")
+        << QStringList({QStringLiteral("/m/é.mp3")});
+
+    // Bytes that are no text are read as Windows-1252 characters; control characters stay in the entry.
+    QTest::newRow("binary bytes") << "x.m3u"
+                                  << QByteArrayLiteral("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe/\x01\n")
+                                  << QStringList({QStringLiteral("@/‰PNG"), QStringLiteral("@/\x1a"),
+                                                  QStringLiteral("@/") + QString(3, QChar(0)),
+                                                  QStringLiteral("@/IHDR") + QChar(0) + QStringLiteral("ÿþ/\x01")});
 }
 
 void TestPlaylistFile::read()
@@ -294,23 +365,112 @@ void TestPlaylistFile::readTakesAtMost32766Entries()
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("missing file") << "missing.m3u" << false;
-    QTest::newRow("folder") << "folder.m3u" << true;
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("missing file") << "nothing"
+                                  << "cannot open the playlist";
+    QTest::newRow("folder") << "folder"
+                            << "is no regular file";
+    // Opened as a file, a pipe waits for a writer and a device may never end.
+    QTest::newRow("named pipe") << "named pipe"
+                                << "is no regular file";
+    QTest::newRow("link to a device") << "link to /dev/zero"
+                                      << "is no regular file";
 }
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel()
 {
-    QFETCH(QString, name);
-    QFETCH(bool, folder);
-    const QString path = dir_->filePath(name);
-    if (folder)
+    QFETCH(QString, make);
+    QFETCH(QString, logged);
+    const QString path = dir_->filePath(QStringLiteral("missing.m3u"));
+    if (make == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(path));
+    if (make == QLatin1String("named pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (make == QLatin1String("link to /dev/zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     PlaylistModel model;
     FillPlaying(model);
-    QVERIFY(!ReadPL(path, model));
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.playlist.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+    // A read that waited for the pipe's writer, or read the device on and on, would not come back: the alarm
+    // then ends the test.
+    alarm(20);
+    const bool read = ReadPL(path, model);
+    alarm(0);
+    QVERIFY(!read);
     VerifyPlaying(model);
+}
+
+// A sparse file of 200 MB of zeros, one line without an end: the reader holds a piece of it at a time, and
+// stops at its limit.
+void TestPlaylistFile::readOfAFileWithoutLineEndsHoldsLittleMemory()
+{
+    const QString path = dir_->filePath(QStringLiteral("endless.m3u"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(200) * 1024 * 1024));
+    file.close();
+
+    PlaylistModel model;
+    FillPlaying(model);
+    const long before = PeakResidentKiB();
+    QVERIFY(!ReadPL(path, model));
+    const long grown = PeakResidentKiB() - before;
+    QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("the peak grew by %1 KiB").arg(grown)));
+    QCOMPARE(model.List1.count(), 0);
+    QCOMPARE(model.List2.count(), 0);
+}
+
+// A real binary file, this test program, read as a playlist: whatever lines it holds, each within the limit.
+void TestPlaylistFile::readOfABinaryFile()
+{
+    const QString path = dir_->filePath(QStringLiteral("program.m3u"));
+    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), path));
+    PlaylistModel model;
+    QVERIFY(ReadPL(path, model));
+    QVERIFY(model.List1.count() > 0);
+    const QString folder = PlaylistFolder(path);
+    for (const QString &entry : model.List1.items())
+        QVERIFY(entry.size() <= folder.size() + 1 + 32 * 1024);
+}
+
+void TestPlaylistFile::readThatFailsHalfWayPassesNothingOn_data()
+{
+    QTest::addColumn<QString>("make");
+    QTest::addColumn<QString>("logged");
+    // Good lines, then a sparse stretch that takes the file past the 64 MiB the reader reads, then more lines.
+    QTest::newRow("past the reader's limit") << "long file"
+                                             << "goes on past 67108864 bytes";
+    // The memory of the reading process, a regular file of the system, cannot be read at its start.
+    QTest::newRow("read error") << "link to /proc/self/mem"
+                                << "could not be read to its end";
+}
+
+void TestPlaylistFile::readThatFailsHalfWayPassesNothingOn()
+{
+    QFETCH(QString, make);
+    QFETCH(QString, logged);
+    QString path = dir_->filePath(QStringLiteral("broken.m3u"));
+    if (make == QLatin1String("long file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("/m/a.mp3\r\n/m/b.mp3\r\n/m/c.mp3\r\n") > 0);
+        QVERIFY(file.seek(qint64(65) * 1024 * 1024));
+        QVERIFY(file.write("\r\n/m/d.mp3\r\n") > 0);
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+    }
+    PlaylistModel model;
+    FillPlaying(model);
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.playlist.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
+    QVERIFY(!ReadPL(path, model));
+    // Neither list holds part of the playlist.
+    QCOMPARE(model.List1.count(), 0);
+    QCOMPARE(model.List2.count(), 0);
+    QCOMPARE(model.List7.count(), 0);
+    QCOMPARE(model.List3.count(), 0);
 }
 
 void TestPlaylistFile::readReleasesTheFile()
@@ -371,6 +531,75 @@ void TestPlaylistFile::writeFailureTellsTheUser()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("x"));
+}
+
+void TestPlaylistFile::writeThatCannotFitKeepsTheOldFile_data()
+{
+    // The old playlist is 20 entries (about 1.4 KB); the largest file the saving process may write is set by
+    // the kernel's file size limit, 0 for none.
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("largest");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("beside the old file, fits") << false << 100 << 0 << true;
+    QTest::newRow("beside the old file, too big") << false << 100 << 4096 << false;
+    QTest::newRow("in place, longer, fits") << true << 100 << 0 << true;
+    QTest::newRow("in place, shorter, fits") << true << 2 << 0 << true;
+    QTest::newRow("in place, fits under the limit") << true << 40 << 4096 << true;
+    QTest::newRow("in place, too big") << true << 100 << 4096 << false;
+    QTest::newRow("in place, empty") << true << 0 << 4096 << true;
+}
+
+// "In place" is a folder in which the saving process may not make a file, holding a playlist it may write.
+void TestPlaylistFile::writeThatCannotFitKeepsTheOldFile()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(int, entries);
+    QFETCH(int, largest);
+    QFETCH(bool, written);
+    // Run as root, the saving process becomes nobody, who must reach the test's folder.
+    if (geteuid() == 0) {
+        QDir above(dir_->path());
+        while (above.cdUp()) {
+            if (!(QFileInfo(above.path()).permissions() & QFileDevice::ExeOther))
+                QSKIP("the test folder lies in a folder that an unprivileged user cannot enter");
+        }
+    }
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                              QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QFileDevice::Permissions writable =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QVERIFY(QFile::setPermissions(dir_->path(), readable | QFileDevice::WriteOwner));
+    const QString folder = dir_->filePath(QStringLiteral("lists"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + QStringLiteral("/list.m3u");
+    const QByteArray old = SavedContent(20).replace("/music/", "/old/");
+    QCOMPARE(writeFile(QStringLiteral("lists/list.m3u"), old), path);
+    QVERIFY(QFile::setPermissions(path,
+                                  QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther | writable));
+    QVERIFY(QFile::setPermissions(folder, inPlace ? readable : readable | writable));
+
+    QProcess helper;
+    helper.start(QStringLiteral(SAVE_HELPER), {path, QString::number(entries), QString::number(largest)});
+    QVERIFY(helper.waitForFinished(60000));
+    QVERIFY(QFile::setPermissions(folder, readable | QFileDevice::WriteOwner));
+    if (helper.exitCode() == 77)
+        QSKIP("the saving process cannot give up the rights of root, or cannot set a file size limit");
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+
+    const QByteArray shown = helper.readAllStandardOutput();
+    if (written) {
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(shown, QByteArray());
+        QCOMPARE(ContentOf(path), SavedContent(entries));
+    } else {
+        QCOMPARE(helper.exitCode(), 1);
+        QCOMPARE(shown, QByteArray("Unable to write Playlist!\n"));
+        QCOMPARE(ContentOf(path), old);
+    }
+    // No temporary file is left behind.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({QStringLiteral("list.m3u")}));
 }
 
 QTEST_GUILESS_MAIN(TestPlaylistFile)

@@ -1,8 +1,8 @@
 // The preferences window through its real widgets, and the colour and priority tables behind it.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
 #include "playlist/SongListView.h"

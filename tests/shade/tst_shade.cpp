@@ -2,12 +2,12 @@
 // sound server. Clicks land on whatever element lies at the pointer, so the stacking of PauseS over PauseS2
 // (and imgpause over imgPauseP) is part of what is tested.
 
-#include "app/Density.h"
+#include "base/Density.h"
 #include "app/Program.h"
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 #include "app/Startup.h"
-#include "app/TextColour.h"
-#include "app/Twips.h"
+#include "base/TextColour.h"
+#include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "playlist/SongList.h"

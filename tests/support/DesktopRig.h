@@ -5,7 +5,7 @@
 // the xcb platform there and drives the program with real pointer events sent through the X server (xdotool),
 // so the window manager and the tray host see and answer them as they would a person's.
 
-#include "app/WindowSystemPointer.h"
+#include "base/WindowSystemPointer.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The tag viewer opened from the Player's "Tags" caption and from the Tools menu, over real tagged MP3 files.
 
 #include "app/Program.h"
-#include "app/SkinImage.h"
-#include "app/Twips.h"
+#include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "support/Fixtures.h"

@@ -1,4 +1,4 @@
-#include "app/CommonDialog.h"
+#include "base/CommonDialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

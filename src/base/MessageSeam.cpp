@@ -1,6 +1,6 @@
-#include "app/MessageSeam.h"
+#include "base/MessageSeam.h"
 
-#include "app/SkinStyle.h"
+#include "base/SkinStyle.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -7,7 +7,7 @@
 // A skin picture is each group with an id directly under the drawing's root, drawn at its own bounds in pixels,
 // exactly as the running program draws it at that size.
 
-#include "app/BuiltPictures.h"
+#include "base/BuiltPictures.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/Skin.h"
+#include "base/Skin.h"
 
-#include "app/AppLog.h"
-#include "app/BuiltPictures.h"
+#include "base/BaseLog.h"
+#include "base/BuiltPictures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,13 +50,13 @@ QPixmap Skin::take(const QString &id, const QSize &pixels) const
         renderer_ = std::make_unique<QSvgRenderer>();
         // A window whose drawing is not there paints its elements plain rather than failing.
         if (!QFile::exists(resourcePath_)) {
-            qCWarning(lcApp) << "the skin drawing" << resourcePath_ << "is missing";
+            qCWarning(lcBase) << "the skin drawing" << resourcePath_ << "is missing";
         } else if (!renderer_->load(resourcePath_)) {
-            qCWarning(lcApp) << "the skin drawing" << resourcePath_ << "cannot be read";
+            qCWarning(lcBase) << "the skin drawing" << resourcePath_ << "cannot be read";
         }
     }
     if (!renderer_->elementExists(id)) {
-        qCWarning(lcApp) << "the skin has no picture" << id << "in" << fileName_;
+        qCWarning(lcBase) << "the skin has no picture" << id << "in" << fileName_;
         return {};
     }
     return QPixmap::fromImage(skinpictures::draw(*renderer_, id, pixels));

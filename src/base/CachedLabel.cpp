@@ -1,4 +1,4 @@
-#include "app/CachedLabel.h"
+#include "base/CachedLabel.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/Density.h"
+#include "base/Density.h"
 
 #include <QGuiApplication>
 #include <QScreen>

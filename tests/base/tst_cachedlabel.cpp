@@ -1,7 +1,7 @@
 // The skin's labels keep their drawn text as a picture; what they show must still follow every change and
 // look exactly as a label drawing itself afresh.
 
-#include "app/CachedLabel.h"
+#include "base/CachedLabel.h"
 
 #include <QApplication>
 #include <QImage>

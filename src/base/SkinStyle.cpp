@@ -1,4 +1,4 @@
-#include "app/SkinStyle.h"
+#include "base/SkinStyle.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

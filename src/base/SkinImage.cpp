@@ -1,6 +1,6 @@
-#include "app/SkinImage.h"
+#include "base/SkinImage.h"
 
-#include "app/Skin.h"
+#include "base/Skin.h"
 
 #include <QMouseEvent>
 #include <QPainter>

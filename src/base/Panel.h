@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Twips.h"
+#include "base/Twips.h"
 
 #include <QColor>
 #include <QPalette>

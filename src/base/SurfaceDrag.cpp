@@ -1,6 +1,6 @@
-#include "app/SurfaceDrag.h"
+#include "base/SurfaceDrag.h"
 
-#include "app/WindowSystemPointer.h"
+#include "base/WindowSystemPointer.h"
 
 #include <QMouseEvent>
 #include <QWidget>

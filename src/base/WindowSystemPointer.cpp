@@ -1,6 +1,6 @@
-#include "app/WindowSystemPointer.h"
+#include "base/WindowSystemPointer.h"
 
-#include "app/AppLog.h"
+#include "base/BaseLog.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -60,7 +60,7 @@ bool buttonDown(Qt::MouseButton button)
     ReplyPtr<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr));
     if (!reply) {
-        qCWarning(lcApp) << "the X server did not answer a pointer query";
+        qCWarning(lcBase) << "the X server did not answer a pointer query";
         return false;
     }
     return (reply->mask & buttonMask(button)) != 0;
@@ -76,7 +76,7 @@ std::optional<QPoint> windowPosition(const QWindow *window)
     ReplyPtr<xcb_translate_coordinates_reply_t> reply(xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, xcb_window_t(window->winId()), root, 0, 0), nullptr));
     if (!reply) {
-        qCWarning(lcApp) << "the X server did not tell where window" << window->objectName() << "is";
+        qCWarning(lcBase) << "the X server did not tell where window" << window->objectName() << "is";
         return std::nullopt;
     }
     const double ratio = window->devicePixelRatio();
