@@ -3,7 +3,8 @@
 //   bench_wait_shown <title part> <settle ms> <program> [arguments...]
 //
 // Watches the X server's root window for top-level windows being mapped; the first whose title contains
-// <title part> (any window when it is empty) counts as shown. Prints one line: the milliseconds from starting
+// <title part> (any window when it is empty) counts as shown. Under a window manager the program's window is mapped
+// inside the manager's frame, so a mapped frame counts by the title of the window it holds. Prints one line: the milliseconds from starting
 // the program to that map, and the program's resident memory in KiB <settle ms> later. The program is then
 // ended. Exit status 1 when no such window shows within 30 s.
 
@@ -75,6 +76,41 @@ void end(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
+std::string title(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t netName, xcb_atom_t utf8)
+{
+    std::string name = property(connection, window, netName, utf8);
+    return name.empty() ? property(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : name;
+}
+
+// Whether the window, or a window it holds (a frame holds the program's window a level or two down), has a title
+// that contains wanted.
+bool holdsTitle(xcb_connection_t *connection, xcb_window_t window, const std::string &wanted, xcb_atom_t netName,
+                xcb_atom_t utf8, int depth = 0)
+{
+    if (wanted.empty()) {
+        return true;
+    }
+    const std::string name = title(connection, window, netName, utf8);
+    if (!name.empty() && name.find(wanted) != std::string::npos) {
+        return true;
+    }
+    if (depth >= 3) {
+        return false;
+    }
+    std::unique_ptr<xcb_query_tree_reply_t, Free> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    if (!tree) {
+        return false;
+    }
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        if (holdsTitle(connection, children[i], wanted, netName, utf8, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,11 +157,7 @@ int main(int argc, char *argv[])
         }
         const Clock::time_point shown = Clock::now();
         const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event.get());
-        std::string title = property(connection, map->window, netName, utf8);
-        if (title.empty()) {
-            title = property(connection, map->window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
-        }
-        if (map->override_redirect || title.find(wanted) == std::string::npos) {
+        if (map->override_redirect || !holdsTitle(connection, map->window, wanted, netName, utf8)) {
             continue;
         }
         const double ms = std::chrono::duration<double, std::milli>(shown - started).count();

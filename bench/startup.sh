@@ -1,53 +1,39 @@
 #!/usr/bin/env bash
-# Start-up of Velloro against the peer players that Debian packages (Audacious, Qmmp): the time from starting
-# each program to its main window being mapped on the X server, and its resident memory (VmRSS) one second
-# later. Each program starts five times in the same way, with no files, under Xvfb and a private sound server;
-# the best time and the lowest memory are kept. Target: Velloro under 300 ms and faster than each peer.
+# Start-up of Velloro against a floor and the peer players that Debian packages: the time from starting each
+# program to its main window being mapped on the X server, and its resident memory (VmRSS) one second later.
+#
+#   floor      a bare Qt frameless window of the Player's size, built here (bench/BareWindow.cpp)
+#   velloro    the program, past its first run, no playlist
+#   audacious  Audacious with its default interface
+#   qmmp       Qmmp with its default skinned interface
+#
+# Every program starts with no files on a private desktop (Xvfb with a window manager, a tray and a session bus)
+# and a private sound server, as on a user's desktop. The rounds interleave the programs (the order rotates); the
+# medians over the rounds and the paired ratio of Velloro to the floor in each round are printed.
+# Targets: Velloro's time at most 1.4 of the floor, its memory at most the floor's + 8 MiB, faster than each peer.
+#
+# usage: bench/startup.sh [rounds, 9 unless given]
+#   VELLORO_BUILD_DIR  the build folder (build-bench); VELLORO_BENCH_PROGRAM  a velloro binary to measure instead
+#   VELLORO_BENCH_BASELINE  another velloro binary (an earlier build) measured in the same rounds, as "base"
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then
-    sudo_cmd=(sudo)
-fi
-# The peers are wanted here only, so they are installed here and not by install-deps.sh.
-peers=(audacious qmmp)
-missing=()
-for p in "${peers[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    if ! "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1; then
-        "${sudo_cmd[@]}" apt-get update >/dev/null 2>&1 || true
-        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
-            echo "could not install ${missing[*]}; measuring what is there" >&2
-    fi
-fi
+rounds=${1:-9}
+./scripts/install-deps.sh --bench
 
 build=${VELLORO_BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target velloro bench_wait_shown >/dev/null
+cmake --build "$build" --target velloro bench_wait_shown bench_bare_window >/dev/null
+velloro=${VELLORO_BENCH_PROGRAM:-$build/src/app/velloro}
 
 source ./scripts/private-pulse.sh
+source ./scripts/private-desktop.sh
 velloro_pulse_start
+velloro_desktop_start
+export DISPLAY=$VELLORO_DESKTOP_DISPLAY
 
 work=$(mktemp -d)
-# A desktop's X server runs on between program starts; without -noreset Xvfb resets (and recompiles its keymap)
-# each time the last client leaves, which would overlap the next start being measured.
-Xvfb :94 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; velloro_pulse_stop; rm -rf "$work"' EXIT
-export DISPLAY=:94
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    [ -S /tmp/.X11-unix/X94 ] && break
-    sleep 0.1
-done
-sleep 0.5
+remove_work() { rm -rf "$work"; }
+velloro_at_exit remove_work
 
 # Every program starts from the same fresh home; each keeps what its first run writes for the next runs.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
@@ -57,38 +43,94 @@ mkdir -p "$XDG_CONFIG_HOME"
 export VELLORO_SETTINGS=$work/velloro.reg
 printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE]\n"Check"="True"\n' >"$VELLORO_SETTINGS"
 
-rows=()
-# measure <label> <title part of the main window> <command...>
-measure() {
-    local label=$1 title=$2
-    shift 2
-    if ! command -v "$1" >/dev/null; then
-        rows+=("$label|not installed|")
-        return
-    fi
-    # A first start that is not counted: it writes the program's first-run files.
-    "$build/bench/bench_wait_shown" "$title" 200 "$@" >/dev/null || true
-    local best="" least="" ms rss
-    for _ in 1 2 3 4 5; do
-        if ! read -r ms rss < <("$build/bench/bench_wait_shown" "$title" 1000 "$@"); then
-            continue
-        fi
-        best=$(awk -v a="$best" -v b="$ms" 'BEGIN { print (a == "" || b < a) ? b : a }')
-        least=$(awk -v a="$least" -v b="$rss" 'BEGIN { print (a == "" || b < a) ? b : a }')
-    done
-    rows+=("$label|${best:-no window}|${least}")
+labels=(floor velloro audacious qmmp)
+baseline=${VELLORO_BENCH_BASELINE:-}
+if [ -n "$baseline" ]; then
+    labels+=(base)
+fi
+# The part of each main window's title to wait for, and the command. Velloro's main window carries a blank
+# caption, which the X title shows before the program's name.
+title_of() {
+    case $1 in
+    floor) echo "Bare window" ;;
+    velloro | base) echo "  — Velloro" ;;
+    audacious) echo "Audacious" ;;
+    qmmp) echo "Qmmp" ;;
+    esac
+}
+command_of() {
+    case $1 in
+    floor) echo "$build/bench/bench_bare_window" ;;
+    velloro) echo "$velloro" ;;
+    base) echo "$baseline" ;;
+    *) command -v "$1" || true ;;
+    esac
 }
 
-# Velloro's main window carries a blank caption, which the X title shows before the program's name.
-measure velloro "  — Velloro" "$build/src/app/velloro"
-measure audacious "Audacious" audacious
-measure qmmp "Qmmp" qmmp
-
-printf '%-10s %18s %16s\n' program "start to shown ms" "VmRSS MiB"
-for row in "${rows[@]}"; do
-    IFS='|' read -r label ms rss <<<"$row"
-    if [ -n "$rss" ]; then
-        rss=$(awk -v k="$rss" 'BEGIN { printf "%.1f", k / 1024 }')
-    fi
-    printf '%-10s %18s %16s\n' "$label" "$ms" "$rss"
+results=$work/results
+: >"$results"
+for label in "${labels[@]}"; do
+    program=$(command_of "$label")
+    [ -n "$program" ] || continue
+    # A first start that is not counted: it writes the program's first-run files and warms the file cache.
+    "$build/bench/bench_wait_shown" "$(title_of "$label")" 200 "$program" >/dev/null || true
 done
+for round in $(seq "$rounds"); do
+    for i in "${!labels[@]}"; do
+        label=${labels[$(((i + round - 1) % ${#labels[@]}))]}
+        program=$(command_of "$label")
+        if [ -z "$program" ]; then
+            continue
+        fi
+        if read -r ms rss < <("$build/bench/bench_wait_shown" "$(title_of "$label")" 1000 "$program"); then
+            echo "$round $label $ms $rss" >>"$results"
+        fi
+        sleep 0.3
+    done
+done
+
+awk -v rounds="$rounds" '
+function median(list,    n, i, j, t, a) {
+    n = split(list, a, " ")
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    if (n == 0) return "-"
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{ ms[$1, $2] = $3; rss[$1, $2] = $4 / 1024; times[$2] = times[$2] " " $3; mem[$2] = mem[$2] " " $4 / 1024 }
+END {
+    split("floor velloro audacious qmmp base", names, " ")
+    printf "%-10s %22s %22s\n", "program", "start to shown ms", "VmRSS MiB"
+    for (p = 1; p <= 5; p++) {
+        if (p == 5 && !("base" in times)) continue
+        if (!(names[p] in times)) { printf "%-10s %22s\n", names[p], "not installed"; continue }
+        printf "%-10s %22s %22s\n", names[p], sprintf("%.1f", median(times[names[p]])),
+               sprintf("%.1f", median(mem[names[p]]))
+    }
+    for (r = 1; r <= rounds; r++) {
+        if (ms[r, "floor"] > 0 && ms[r, "velloro"] != "") ratio = ratio " " ms[r, "velloro"] / ms[r, "floor"]
+        if (rss[r, "floor"] > 0 && rss[r, "velloro"] != "") extra = extra " " rss[r, "velloro"] - rss[r, "floor"]
+        for (p = 3; p <= 4; p++)
+            if (ms[r, names[p]] > 0 && ms[r, "velloro"] != "") peer[p] = peer[p] " " ms[r, "velloro"] / ms[r, names[p]]
+    }
+    printf "\n%d interleaved rounds; per-round ratios, median [lowest .. highest]\n", rounds
+    show("velloro / floor, time", ratio)
+    show("velloro - floor, MiB", extra)
+    show("velloro / audacious, time", peer[3])
+    show("velloro / qmmp, time", peer[4])
+    if ("base" in times) {
+        for (r = 1; r <= rounds; r++) {
+            if (ms[r, "floor"] > 0 && ms[r, "base"] != "") b = b " " ms[r, "base"] / ms[r, "floor"]
+            if (rss[r, "floor"] > 0 && rss[r, "base"] != "") bm = bm " " rss[r, "base"] - rss[r, "floor"]
+        }
+        show("base / floor, time", b)
+        show("base - floor, MiB", bm)
+    }
+    printf "\ntargets: velloro / floor <= 1.4, velloro - floor <= 8 MiB, velloro / each peer < 1\n"
+}
+function show(what, list,    n, a, i, lo, hi) {
+    n = split(list, a, " ")
+    if (n == 0) { printf "  %-28s -\n", what; return }
+    lo = a[1]; hi = a[1]
+    for (i = 2; i <= n; i++) { if (a[i] < lo) lo = a[i]; if (a[i] > hi) hi = a[i] }
+    printf "  %-28s %6.2f  [%.2f .. %.2f]\n", what, median(list), lo, hi
+}' "$results"

@@ -1,7 +1,22 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Velloro need.
 # Safe to run again: it installs only what is missing and does nothing when all is there.
+#
+# usage: scripts/install-deps.sh [--bench]
+#   --bench  also the peer players that the benchmarks compare against and the profiling tools; they are
+#            wanted by the benchmarks only, so a build or a test run never installs them.
 set -euo pipefail
+
+bench=false
+for argument in "$@"; do
+    case $argument in
+    --bench) bench=true ;;
+    *)
+        echo "usage: $0 [--bench]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 packages=(
     # build
@@ -17,6 +32,8 @@ packages=(
     libxcb1-dev
     # the desktop-integration tests: a media-player client and the desktop-entry checker
     playerctl desktop-file-utils
+    # the sound server's client library, which plays the sound
+    libpulse-dev
     # sound server and its tools
     pulseaudio pulseaudio-utils
     # headless display for the program and its screenshots; the desktop the tests start: a window manager, a
@@ -27,6 +44,14 @@ packages=(
     # peer tools the benchmarks compare against
     mpg123 lame time
 )
+if $bench; then
+    packages+=(
+        # peer players: Qmmp (its skinned interface is the default) and Audacious
+        qmmp audacious
+        # counting a program's context switches and where its time goes
+        linux-perf strace valgrind
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,9 +19,6 @@ namespace
 {
 
 const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-// How often the program's state is compared with what was last announced. The transport changes from many
-// places (both windows, the end-of-song chain, the playlist's double click), and a look this often costs nothing.
-constexpr int WatchIntervalMs = 200;
 
 } // namespace
 
@@ -31,8 +28,6 @@ MprisService::MprisService(Program &program, QObject *parent)
     new MprisRoot(this);
     auto *player = new MprisPlayer(this);
     connect(this, &MprisService::seeked, player, &MprisPlayer::Seeked);
-    watch_.setInterval(WatchIntervalMs);
-    connect(&watch_, &QTimer::timeout, this, &MprisService::refresh);
 }
 
 MprisService::~MprisService()
@@ -60,7 +55,9 @@ bool MprisService::registerOn(QDBusConnection connection)
     }
     connection_ = connection;
     announced_ = playerProperties();
-    watch_.start();
+    // The transport changes from many places (both windows, the end-of-song chain, the playlist's double click),
+    // all through the Player's routines, which say so; what changed is then compared with what was announced.
+    connect(&program_->player(), &Player::nowPlayingChanged, this, &MprisService::refresh, Qt::UniqueConnection);
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
 #include <QVariantMap>
 
 class Program;
@@ -16,7 +15,7 @@ class Program;
 // desktop's sound widget and tools such as playerctl drive it. Every command runs the routine of the Player's
 // button that a user would press, so both windows show the same images as after a click; the state it reports is
 // read from the program (the transport images, the engine, the song's tag) and every change is announced with
-// PropertiesChanged.
+// PropertiesChanged when the Player reports that its transport changed.
 class MprisService : public QObject
 {
     Q_OBJECT
@@ -66,7 +65,6 @@ private:
 
     Program *program_;
     QDBusConnection connection_;
-    QTimer watch_;
     QVariantMap announced_;
     // The song last seen, numbered for its track id; its tag and length stay known after the engine closes it.
     mutable QString trackFile_;

@@ -5,18 +5,27 @@
 #include "playback/Player.h"
 #include "preferences/Preferences.h"
 
-void StartProgram(Program &program)
+void StartProgram(Program &program, std::function<void()> started)
 {
     Player &player = program.player();
-    player.LoadSequence();
+    player.PrepareFirstLook();
     if (!IsDefaultDensity()) {
         player.applyLayout(false);
     }
     player.show();
-    // On a first run the load sequence has opened the preferences window; the main window, shown after it,
-    // must not cover it.
-    if (program.hasPreferences() && program.preferences().isVisible()) {
-        program.preferences().raise();
-        program.preferences().activateWindow();
-    }
+    player.whenFirstDrawn([&program, started = std::move(started)] {
+        Player &shown = program.player();
+        shown.LoadSequence();
+        // On a first run the load sequence has opened the preferences window, which the main window must not
+        // cover; otherwise the main window keeps the focus that the windows shown after it would take.
+        if (program.hasPreferences() && program.preferences().isVisible()) {
+            program.preferences().raise();
+            program.preferences().activateWindow();
+        } else {
+            shown.activateWindow();
+        }
+        if (started) {
+            started();
+        }
+    });
 }

@@ -40,17 +40,35 @@ int main(int argc, char *argv[])
     }
 
     Program program;
-    StartProgram(program);
     MprisService mpris(program);
-    mpris.registerOn(bus);
-    instance.serve([&program](const QStringList &paths) {
+    const auto handedOver = [&program](const QStringList &paths) {
         if (!paths.isEmpty()) {
             OpenFromOutside(program, paths);
         }
         program.player().TrayMessage(tray::LeftDoubleClick);
+    };
+    // A later start may hand its files over while this one is still coming up; they wait for it.
+    bool startedUp = false;
+    QList<QStringList> waiting;
+    instance.serve([&](const QStringList &paths) {
+        if (startedUp) {
+            handedOver(paths);
+        } else {
+            waiting.append(paths);
+        }
     });
-    if (!files.isEmpty()) {
-        OpenFromOutside(program, files);
-    }
+    // What the main window does not need comes once it is up: the media-player interface and the files of this
+    // start, then whatever later starts handed over meanwhile.
+    StartProgram(program, [&] {
+        mpris.registerOn(bus);
+        if (!files.isEmpty()) {
+            OpenFromOutside(program, files);
+        }
+        startedUp = true;
+        for (const QStringList &paths : std::as_const(waiting)) {
+            handedOver(paths);
+        }
+        waiting.clear();
+    });
     return app.exec();
 }

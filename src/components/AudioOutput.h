@@ -34,6 +34,10 @@ public:
     virtual qint64 playedUSecs() = 0;
     // True once the output stopped working in the middle of a run (the sound server went away, for example).
     virtual bool failed() = 0;
+    // Gains (0 to 1) of the left and right channel, for what is heard from now on: applied after whatever the
+    // output buffers, reached within a few milliseconds and without a click. A mono output takes their mean.
+    // Holds for every later run too.
+    virtual void setVolume(double left, double right) = 0;
 
 private:
     QAudioFormat format_;

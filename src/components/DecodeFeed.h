@@ -7,18 +7,19 @@
 class LevelMeter;
 class Mp3Decoder;
 
-// Volumes set on the user-interface thread and applied by the engine thread as it decodes.
+// Volumes set on the user-interface thread, read by the engine thread when it hands them to the output and by
+// anyone reading the level.
 struct VolumeSetting {
     std::atomic<int> left{100};
     std::atomic<int> right{100};
 };
 
-// Turns the song into the samples handed to the output: decodes, applies the volume (ramped from the previous
-// block, so a change never clicks) and records the level of every block at its place in the song.
+// Turns the song into the samples handed to the output: decodes, and records the level of every block at its
+// place in the song. The samples stay as the song has them; the output applies the volume.
 class DecodeFeed
 {
 public:
-    DecodeFeed(LevelMeter &meter, const VolumeSetting &volume);
+    explicit DecodeFeed(LevelMeter &meter) : meter_(meter) {}
 
     // The decoder to read from (not owned; nullptr detaches).
     void setDecoder(Mp3Decoder *decoder) { decoder_ = decoder; }
@@ -27,8 +28,5 @@ public:
 
 private:
     LevelMeter &meter_;
-    const VolumeSetting &volume_;
     Mp3Decoder *decoder_ = nullptr;
-    double gainLeft_;
-    double gainRight_;
 };

@@ -18,10 +18,18 @@ void HiTime::SetEnabled(bool enabled)
     apply();
 }
 
+void HiTime::SetResting(bool resting)
+{
+    if (resting == resting_)
+        return;
+    resting_ = resting;
+    apply();
+}
+
 // A running QTimer with interval 0 would fire on every pass of the event loop; here 0 means "no ticks".
 void HiTime::apply()
 {
-    if (enabled_ && interval_ > 0) {
+    if (enabled_ && interval_ > 0 && !resting_) {
         timer_.start(interval_);
     } else {
         timer_.stop();

@@ -19,6 +19,11 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
+    // A resting timer keeps its Interval and Enabled but does not tick: its owner lets it rest while every tick
+    // would show the same again, so that an idle program does not wake many times a second for nothing.
+    bool Resting() const { return resting_; }
+    void SetResting(bool resting);
+
 signals:
     void Tick();
 
@@ -28,4 +33,5 @@ private:
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = false;
+    bool resting_ = false;
 };

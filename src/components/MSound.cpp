@@ -17,6 +17,7 @@ MSound::MSound(QObject *parent)
     : QObject(parent), engine_(std::make_unique<MSoundEngine>()), search_(std::make_unique<DriveSearch>())
 {
     connect(engine_.get(), &MSoundEngine::playEnded, this, &MSound::PlayEnded);
+    connect(engine_.get(), &MSoundEngine::lengthChanged, this, &MSound::SongLengthChanged);
 }
 
 MSound::~MSound() = default;

@@ -25,7 +25,9 @@ public:
     ~MSound() override;
 
     // Opens an MP3 file; the song properties then describe it. False, with errorString() set, when the file
-    // cannot be opened as an MP3 (missing, empty, a folder, not MPEG audio); the engine stays usable.
+    // cannot be opened as an MP3 (missing, empty, a folder, not a regular file, not MPEG audio); the engine stays
+    // usable. Returns at once whatever the file's size: only a regular file is opened, and the frames of a file
+    // without a length header are counted on another thread (see SongLengthChanged).
     bool OpenFile(const QString &path);
     // Plays the open file from its beginning. False when no file is open.
     bool Play();
@@ -75,6 +77,9 @@ public:
 signals:
     // The open song has played to its natural end. Not raised by Stop.
     void PlayEnded();
+    // SongLength (and TotalTime) of the open song changed: a file without a LAME/Xing header opens with a length
+    // estimated from its size, and its frames are counted while it plays; this comes once the count is in.
+    void SongLengthChanged();
 
 private:
     std::unique_ptr<MSoundEngine> engine_;

@@ -2,13 +2,12 @@
 
 #include "components/EngineLog.h"
 #include "components/EngineThread.h"
+#include "components/LengthScan.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlaybackWorker.h"
 #include "components/SinkOutput.h"
 #include "components/ThreadPriority.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
+#include "components/Volume.h"
 
 namespace
 {
@@ -29,6 +28,7 @@ MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) 
 
 MSoundEngine::~MSoundEngine()
 {
+    scan_.reset();
     // The output belongs to the engine thread and goes with it.
     onEngineThread([this] { worker_->releaseOutput(); });
     thread_->finish();
@@ -46,20 +46,11 @@ std::unique_ptr<EngineThread> MSoundEngine::startThread()
     return thread;
 }
 
-// The multimedia back end starts on the user-interface thread, so that it outlives any engine thread. Its start
-// waits on the sound server, so it comes with the first song rather than with the program.
-void MSoundEngine::startBackend()
-{
-    if (!backendStarted_) {
-        QMediaDevices::defaultAudioOutput();
-        backendStarted_ = true;
-    }
-}
-
 bool MSoundEngine::open(const QString &path)
 {
-    startBackend();
     ++session_;
+    ++song_;
+    scan_.reset();
     QString error;
     std::unique_ptr<Mp3Decoder> decoder = Mp3Decoder::open(path, error);
     if (!decoder) {
@@ -72,6 +63,8 @@ bool MSoundEngine::open(const QString &path)
     bitRate_ = decoder->bitRate();
     tags_ = readSongTags(path);
     error_.clear();
+    if (!decoder->lengthExact())
+        startLengthScan(*decoder);
     onEngineThread([this, &decoder] { worker_->load(std::move(decoder)); });
     state_ = State::Stopped;
     return true;
@@ -80,6 +73,8 @@ bool MSoundEngine::open(const QString &path)
 void MSoundEngine::close()
 {
     ++session_;
+    ++song_;
+    scan_.reset();
     onEngineThread([this] { worker_->load(nullptr); });
     state_ = State::Closed;
     rate_ = 0;
@@ -132,13 +127,14 @@ void MSoundEngine::setVolume(int left, int right)
 {
     volume_.left.store(qBound(0, left, 100));
     volume_.right.store(qBound(0, right, 100));
+    onEngineThread([this] { worker_->volumeChanged(); });
 }
 
 int MSoundEngine::level() const
 {
     if (state_ != State::Playing)
         return 0;
-    return meter_.levelAt(clock_.heardFrame());
+    return meter_.levelAt(clock_.heardFrame(), gainForVolume(volume_.left.load()), gainForVolume(volume_.right.load()));
 }
 
 qint64 MSoundEngine::positionMs() const
@@ -184,4 +180,29 @@ void MSoundEngine::onEnded(quint64 session)
         return;
     state_ = State::Stopped;
     emit playEnded();
+}
+
+// The scan's result comes back to this thread as an event, and only while the song it counted is still the open one.
+void MSoundEngine::startLengthScan(const Mp3Decoder &decoder)
+{
+    UniqueFd fd = decoder.duplicateFile();
+    if (!fd.valid()) {
+        qCWarning(lcEngine) << "no descriptor for the length scan; the estimated length stays";
+        return;
+    }
+    scan_ = std::make_unique<LengthScan>(std::move(fd), [this, song = song_](const Mp3Scan &scan) {
+        QMetaObject::invokeMethod(
+            this, [this, song, scan] { onScanned(song, scan); }, Qt::QueuedConnection);
+    });
+}
+
+void MSoundEngine::onScanned(quint64 song, const Mp3Scan &scan)
+{
+    if (song != song_ || state_ == State::Closed)
+        return;
+    lengthFrames_ = scan.lengthFrames;
+    if (scan.bitRate > 0)
+        bitRate_ = scan.bitRate;
+    onEngineThread([this, &scan] { worker_->applyScan(scan); });
+    emit lengthChanged();
 }

@@ -3,6 +3,7 @@
 #include "components/AudioOutput.h"
 #include "components/DecodeFeed.h"
 #include "components/LevelMeter.h"
+#include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SongTags.h"
 
@@ -13,11 +14,14 @@
 #include <memory>
 
 class EngineThread;
+class LengthScan;
 class PlaybackWorker;
 
 // The engine as the user-interface thread sees it: every call returns when its work is done on the engine
 // thread, and song properties, position and level are answered at once without asking that thread. The end of
-// a song arrives as playEnded on the user-interface thread, and only for the run that is current.
+// a song arrives as playEnded on the user-interface thread, and only for the run that is current. A song whose
+// length is only estimated when it opens (no LAME/Xing header) is counted on a thread of its own while it plays;
+// lengthChanged tells when the exact length is in.
 class MSoundEngine : public QObject
 {
     Q_OBJECT
@@ -54,15 +58,18 @@ public:
 
 signals:
     void playEnded();
+    // The open song's exact length replaced the estimate it opened with.
+    void lengthChanged();
 
 private:
     enum class State { Closed, Stopped, Playing, Paused };
 
-    void startBackend();
     void onEngineThread(const std::function<void()> &work);
     std::unique_ptr<EngineThread> startThread();
     void respawnThread();
     void onEnded(quint64 session);
+    void startLengthScan(const Mp3Decoder &decoder);
+    void onScanned(quint64 song, const Mp3Scan &scan);
 
     PlayClock clock_;
     LevelMeter meter_;
@@ -73,7 +80,9 @@ private:
 
     State state_ = State::Closed;
     quint64 session_ = 0;
-    bool backendStarted_ = false;
+    // Counts the songs opened, so that a scan's result reaches only the song it was made for.
+    quint64 song_ = 0;
+    std::unique_ptr<LengthScan> scan_;
     int rate_ = 0;
     qint64 lengthFrames_ = 0;
     int bitRate_ = 0;

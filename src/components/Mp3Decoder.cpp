@@ -1,5 +1,7 @@
 #include "components/Mp3Decoder.h"
 
+#include "components/EngineLog.h"
+
 #include <QFile>
 
 #include <mpg123.h>
@@ -54,18 +56,29 @@ QString notMpeg(const QString &path)
 } // namespace
 
 // The file as libmpg123 reads it: in blocks of 64 KiB, where the library itself asks for a frame header and then
-// a frame body, two system calls for every 26 ms of sound. Seeks inside the block at hand cost nothing.
+// a frame body, two system calls for every 26 ms of sound, and a byte at a time while it looks for the next frame.
+// Seeks inside the block at hand cost nothing. Reads go through pread at the reader's own position, so another
+// reader (a scan on another thread) may read the same file through a duplicate of the descriptor. A reader with a
+// cancel flag fails its next read once the flag is set, which ends whatever the library is doing with it.
 struct Mp3Decoder::Reader {
     int fd = -1;
+    const std::atomic<bool> *cancel = nullptr;
     std::vector<unsigned char> block = std::vector<unsigned char>(64 * 1024);
     std::size_t next = 0;   // first unread byte of the block
     std::size_t end = 0;    // bytes in the block
-    off_t filePosition = 0; // where the descriptor stands: just past the block
+    off_t filePosition = 0; // just past the block
 
     static ssize_t read(void *handle, void *to, std::size_t size)
     {
         auto *reader = static_cast<Reader *>(handle);
+        if (reader->cancel && reader->cancel->load(std::memory_order_relaxed))
+            return -1;
         auto *out = static_cast<unsigned char *>(to);
+        // The search for a frame asks for one byte at a time: served from the block without further ado.
+        if (size == 1 && reader->next < reader->end) {
+            *out = reader->block[reader->next++];
+            return 1;
+        }
         std::size_t copied = 0;
         while (copied < size) {
             if (reader->next == reader->end) {
@@ -75,7 +88,7 @@ struct Mp3Decoder::Reader {
                 const std::size_t room = wanted >= reader->block.size() ? wanted : reader->block.size();
                 ssize_t got = 0;
                 do
-                    got = ::read(reader->fd, target, room);
+                    got = ::pread(reader->fd, target, room, reader->filePosition);
                 while (got < 0 && errno == EINTR);
                 if (got < 0)
                     return copied > 0 ? ssize_t(copied) : -1;
@@ -103,24 +116,25 @@ struct Mp3Decoder::Reader {
         auto *reader = static_cast<Reader *>(handle);
         const off_t blockStart = reader->filePosition - off_t(reader->end);
         off_t target = offset;
-        if (whence == SEEK_CUR)
+        if (whence == SEEK_CUR) {
             target = blockStart + off_t(reader->next) + offset;
-        else if (whence == SEEK_END)
-            target = ::lseek(reader->fd, offset, SEEK_END);
-        else if (whence != SEEK_SET)
+        } else if (whence == SEEK_END) {
+            struct stat status = {};
+            if (::fstat(reader->fd, &status) != 0)
+                return -1;
+            target = status.st_size + offset;
+        } else if (whence != SEEK_SET) {
             return -1;
+        }
         if (target < 0)
             return -1;
-        if (whence != SEEK_END && target >= blockStart && target <= reader->filePosition) {
+        if (target >= blockStart && target <= reader->filePosition) {
             reader->next = std::size_t(target - blockStart);
             return target;
         }
-        const off_t reached = ::lseek(reader->fd, target, SEEK_SET);
-        if (reached < 0)
-            return -1;
         reader->next = reader->end = 0;
-        reader->filePosition = reached;
-        return reached;
+        reader->filePosition = target;
+        return target;
     }
 };
 
@@ -130,55 +144,105 @@ void Mp3Decoder::HandleDeleter::operator()(mpg123_handle_struct *handle) const
     mpg123_delete(handle);
 }
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error)
+namespace
 {
-    initialiseLibrary();
-    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
 
-    decoder->fd_ = UniqueFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (!decoder->fd_.valid()) {
-        error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return nullptr;
-    }
-    const int fd = decoder->fd_.get();
-    struct stat status = {};
-    if (::fstat(fd, &status) != 0) {
-        error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return nullptr;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = QStringLiteral("%1 is a folder, not an MP3 file").arg(path);
-        return nullptr;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = QStringLiteral("%1 is not a regular file").arg(path);
-        return nullptr;
-    }
-    if (status.st_size == 0) {
-        error = QStringLiteral("%1 is empty").arg(path);
-        return nullptr;
-    }
+using Handle = std::unique_ptr<mpg123_handle, void (*)(mpg123_handle *)>;
 
-    int result = MPG123_OK;
-    decoder->handle_.reset(mpg123_new(nullptr, &result));
-    mpg123_handle *handle = decoder->handle_.get();
-    if (!handle) {
-        error =
-            QStringLiteral("The MP3 decoder cannot start: %1").arg(QString::fromUtf8(mpg123_plain_strerror(result)));
+void deleteHandle(mpg123_handle *handle)
+{
+    mpg123_close(handle);
+    mpg123_delete(handle);
+}
+
+// A decoder handle with the settings that every use shares: quiet, gapless, 16-bit output at any MPEG rate.
+mpg123_handle *newHandle(int &result)
+{
+    mpg123_handle *handle = mpg123_new(nullptr, &result);
+    if (!handle)
         return nullptr;
-    }
     // Quiet: the library would otherwise report damaged frames on the terminal.
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-    // After a seek the decoder starts this many frames early, so that the bit reservoir of a low-rate frame
-    // (up to 511 bytes, several frames back) and the filter bank are filled: the first samples heard after a
-    // seek are the song's, not a stretch of silence.
-    mpg123_param(handle, MPG123_PREFRAMES, 8, 0.0);
     mpg123_format_none(handle);
     const long *rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
         mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    return handle;
+}
+
+// kbit/s of a variable-rate file: its audio bytes (tags left out) over its playing time.
+int averageBitRate(int fd, qint64 mpegFrames, int samplesPerFrame, long rate)
+{
+    struct stat status = {};
+    if (mpegFrames <= 0 || samplesPerFrame <= 0 || rate <= 0 || ::fstat(fd, &status) != 0)
+        return 0;
+    const qint64 tags = id3v2Size(fd) + (hasId3v1(fd, status.st_size) ? 128 : 0);
+    const double audioBytes = double(qMax<qint64>(0, status.st_size - tags));
+    const double seconds = double(mpegFrames) * samplesPerFrame / double(rate);
+    return int(std::lround(audioBytes * 8.0 / seconds / 1000.0));
+}
+
+} // namespace
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error)
+{
+    initialiseLibrary();
+    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
+    const QByteArray name = QFile::encodeName(path);
+
+    // What the path names is looked at before it is opened: opening a named pipe for reading would wait for a
+    // writer, and opening a device may have effects of its own. The descriptor is opened without waiting and
+    // looked at again, in case the name was given to something else in between.
+    struct stat status = {};
+    const auto refuse = [&](const struct stat &kind) {
+        if (S_ISDIR(kind.st_mode)) {
+            error = QStringLiteral("%1 is a folder, not an MP3 file").arg(path);
+            return true;
+        }
+        if (!S_ISREG(kind.st_mode)) {
+            error = QStringLiteral("%1 is not a regular file").arg(path);
+            qCWarning(lcEngine) << "refused to open" << path << "- not a regular file (a pipe, device or socket)";
+            return true;
+        }
+        return false;
+    };
+    if (::stat(name.constData(), &status) != 0) {
+        error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    if (refuse(status))
+        return nullptr;
+    decoder->fd_ = UniqueFd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!decoder->fd_.valid()) {
+        error = QStringLiteral("Cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    const int fd = decoder->fd_.get();
+    if (::fstat(fd, &status) != 0) {
+        error = QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return nullptr;
+    }
+    if (refuse(status))
+        return nullptr;
+    if (status.st_size == 0) {
+        error = QStringLiteral("%1 is empty").arg(path);
+        return nullptr;
+    }
+
+    int result = MPG123_OK;
+    decoder->handle_.reset(newHandle(result));
+    mpg123_handle *handle = decoder->handle_.get();
+    if (!handle) {
+        error =
+            QStringLiteral("The MP3 decoder cannot start: %1").arg(QString::fromUtf8(mpg123_plain_strerror(result)));
+        return nullptr;
+    }
+    // After a seek the decoder starts this many frames early, so that the bit reservoir of a low-rate frame
+    // (up to 511 bytes, several frames back) and the filter bank are filled: the first samples heard after a
+    // seek are the song's, not a stretch of silence.
+    mpg123_param(handle, MPG123_PREFRAMES, 8, 0.0);
 
     long rate = 0;
     int channels = 0;
@@ -193,41 +257,94 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
         return nullptr;
     }
     // The LAME header of a Xing/Info frame tells the exact length and the encoder's delay and padding; without
-    // one the whole file is scanned for its frames, which also fills the frame index that exact seeking needs.
+    // one the length is estimated from the file's size until a scan has counted the frames.
     long encoderDelay = -1;
     double unused = 0;
     mpg123_getstate(handle, MPG123_ENC_DELAY, &encoderDelay, &unused);
     const bool headerFrame = encoderDelay >= 0;
-    if (!headerFrame && mpg123_scan(handle) != MPG123_OK) {
-        error = notMpeg(path);
-        return nullptr;
-    }
     const qint64 length = mpg123_length(handle);
     if (length <= 0) {
         error = notMpeg(path);
         return nullptr;
     }
-    // Only now that the head proved to be MPEG audio: a damaged stretch in the middle is skipped however long it
-    // is, so the rest of the song still plays.
-    mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0.0);
+    // Only now that the head proved to be MPEG audio: a damaged stretch in the middle is skipped, so the rest of
+    // the song still plays, up to the bound for data that holds no frame at all.
+    mpg123_param(handle, MPG123_RESYNC_LIMIT, JunkLimitBytes, 0.0);
+    // Without a header the frame index fills only as the song is read: a seek beyond it is placed by estimate
+    // rather than by reading every frame up to it, which for a long file would hold the engine for seconds.
+    if (!headerFrame)
+        mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_FUZZY, 0.0);
 
     decoder->rate_ = int(rate);
     decoder->channels_ = channels;
     decoder->length_ = length;
+    decoder->exact_ = headerFrame;
 
     mpg123_frameinfo2 info{};
     mpg123_info(handle, &info);
-    const qint64 frames = mpg123_framelength(handle);
-    const int samplesPerFrame = mpg123_spf(handle);
-    if ((info.vbr == MPG123_CBR && headerFrame) || frames <= 0 || samplesPerFrame <= 0) {
+    if (info.vbr == MPG123_CBR || !headerFrame)
         decoder->bitRate_ = info.bitrate;
-    } else {
-        const qint64 tags = id3v2Size(fd) + (hasId3v1(fd, status.st_size) ? 128 : 0);
-        const double audioBytes = double(qMax<qint64>(0, status.st_size - tags));
-        const double seconds = double(frames) * samplesPerFrame / rate;
-        decoder->bitRate_ = int(std::lround(audioBytes * 8.0 / seconds / 1000.0));
-    }
+    else
+        decoder->bitRate_ = averageBitRate(fd, mpg123_framelength(handle), mpg123_spf(handle), rate);
+    if (decoder->bitRate_ <= 0)
+        decoder->bitRate_ = info.bitrate;
     return decoder;
+}
+
+std::optional<Mp3Scan> Mp3Decoder::scan(int fd, const std::atomic<bool> &cancel)
+{
+    initialiseLibrary();
+    int result = MPG123_OK;
+    Handle handle(newHandle(result), &deleteHandle);
+    if (!handle)
+        return std::nullopt;
+    // The same bound for data without frames as in playing, so the length counts what will be heard.
+    mpg123_param(handle.get(), MPG123_RESYNC_LIMIT, JunkLimitBytes, 0.0);
+    Reader reader;
+    reader.fd = fd;
+    reader.cancel = &cancel;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_replace_reader_handle(handle.get(), &Reader::read, &Reader::seek, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle.get(), &reader) != MPG123_OK ||
+        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
+        mpg123_scan(handle.get()) != MPG123_OK || cancel.load()) {
+        mpg123_close(handle.get());
+        return std::nullopt;
+    }
+    Mp3Scan scan;
+    scan.lengthFrames = mpg123_length(handle.get());
+    const qint64 frames = mpg123_framelength(handle.get());
+    scan.bitRate = averageBitRate(fd, frames, mpg123_spf(handle.get()), rate);
+    off_t *offsets = nullptr;
+    size_t fill = 0;
+    if (mpg123_index(handle.get(), &offsets, &scan.indexStep, &fill) == MPG123_OK && offsets)
+        scan.index.assign(offsets, offsets + fill);
+    mpg123_close(handle.get());
+    if (scan.lengthFrames <= 0)
+        return std::nullopt;
+    return scan;
+}
+
+UniqueFd Mp3Decoder::duplicateFile() const
+{
+    return UniqueFd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+}
+
+void Mp3Decoder::applyScan(const Mp3Scan &scan)
+{
+    if (scan.lengthFrames <= 0)
+        return;
+    length_ = scan.lengthFrames;
+    if (scan.bitRate > 0)
+        bitRate_ = scan.bitRate;
+    if (!scan.index.empty() && scan.indexStep > 0) {
+        std::vector<off_t> index = scan.index;
+        mpg123_set_index(handle_.get(), index.data(), scan.indexStep, index.size());
+    }
+    mpg123_param(handle_.get(), MPG123_REMOVE_FLAGS, MPG123_FUZZY, 0.0);
+    exact_ = true;
 }
 
 Mp3Decoder::~Mp3Decoder() = default;

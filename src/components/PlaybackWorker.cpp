@@ -5,6 +5,7 @@
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/SilentSink.h"
+#include "components/Volume.h"
 
 #include <algorithm>
 
@@ -13,9 +14,11 @@ namespace
 
 // Frames decoded per step while topping up.
 constexpr qint64 ChunkFrames = 4096;
-// How soon the buffer is topped up again: about a third of what it holds, within these bounds. A few wakes a
-// second keep a 500 ms buffer well filled.
+// How soon the buffer is topped up again: when about half of what it holds has played, within these bounds. Four
+// wakes a second keep a 500 ms buffer well filled; each tops it up in one go, so the thread sleeps in long steps.
 constexpr qint64 MinWakeMs = 20;
+constexpr qint64 MaxFillWakeMs = 250;
+// How often the end of a song is looked for while its last samples play out.
 constexpr qint64 MaxWakeMs = 150;
 // Past the time the held samples need to play out, how long the end of a song may take before it is called
 // anyway: an output that stalls at the very end must not keep the song from ending.
@@ -27,7 +30,7 @@ constexpr qint64 EndSlackMs = 5;
 
 PlaybackWorker::PlaybackWorker(PlayClock &clock, LevelMeter &meter, const VolumeSetting &volume,
                                AudioOutputFactory outputs, const EngineClock &time)
-    : clock_(clock), meter_(meter), outputs_(std::move(outputs)), time_(time), feed_(meter, volume)
+    : clock_(clock), meter_(meter), volume_(volume), outputs_(std::move(outputs)), time_(time), feed_(meter)
 {
 }
 
@@ -49,6 +52,12 @@ void PlaybackWorker::load(std::unique_ptr<Mp3Decoder> decoder)
     // A new song tries the sound server again, even after the last one lost it.
     silentOnly_ = false;
     clock_.restart(0, decoder_ ? decoder_->rate() : 0);
+}
+
+void PlaybackWorker::applyScan(const Mp3Scan &scan)
+{
+    if (decoder_)
+        decoder_->applyScan(scan);
 }
 
 void PlaybackWorker::play(quint64 session, qint64 frame)
@@ -121,6 +130,12 @@ void PlaybackWorker::seek(quint64 session, qint64 frame)
     }
 }
 
+void PlaybackWorker::volumeChanged()
+{
+    if (output_)
+        output_->setVolume(gainForVolume(volume_.left.load()), gainForVolume(volume_.right.load()));
+}
+
 void PlaybackWorker::releaseOutput()
 {
     if (state_ != State::Stopped && pendingFrame_ < 0)
@@ -185,6 +200,7 @@ void PlaybackWorker::ensureOutput()
                          << (silentOnly_ ? "(the sound output failed)" : "(no sound output)");
         output_ = std::make_unique<SilentSink>(format, time_);
     }
+    volumeChanged();
 }
 
 void PlaybackWorker::dropOutput()
@@ -260,7 +276,7 @@ int PlaybackWorker::service()
     if (songDone_)
         return checkEnd();
     const qint64 heldMs = (runStart_ + handed_ - heardFrame()) * 1000 / decoder_->rate();
-    return int(qBound(MinWakeMs, heldMs / 3, MaxWakeMs));
+    return int(qBound(MinWakeMs, heldMs / 2, MaxFillWakeMs));
 }
 
 int PlaybackWorker::checkEnd()

@@ -11,6 +11,7 @@
 
 class LevelMeter;
 class Mp3Decoder;
+struct Mp3Scan;
 class PlayClock;
 
 // The engine's work on its own thread: owns the open song's decoder and the output, starts, holds and ends runs
@@ -30,6 +31,8 @@ public:
 
     // A new song, stopped at its beginning; nullptr leaves no song.
     void load(std::unique_ptr<Mp3Decoder> decoder);
+    // The exact length and frame index of the loaded song, counted after it was loaded.
+    void applyScan(const Mp3Scan &scan);
     // Plays from frame; session names the run so that its end can be told from a later run's.
     void play(quint64 session, qint64 frame);
     void pause();
@@ -38,6 +41,8 @@ public:
     void stop();
     // Moves to frame. A playing song goes on from there (as run session); a paused one stays paused there.
     void seek(quint64 session, qint64 frame);
+    // The volume setting changed: the output takes it for what is heard from now on.
+    void volumeChanged();
 
     // Lets go of the output, remembering where the sound was, before the engine thread is replaced: an output
     // belongs to the thread that made it. restoreOutput, on the new thread, picks up there.
@@ -66,6 +71,7 @@ private:
 
     PlayClock &clock_;
     LevelMeter &meter_;
+    const VolumeSetting &volume_;
     AudioOutputFactory outputs_;
     const EngineClock &time_;
     DecodeFeed feed_;

@@ -18,6 +18,8 @@ public:
     qint64 write(const qint16 *samples, qint64 frames) override;
     qint64 playedUSecs() override;
     bool failed() override { return false; }
+    // Nothing is heard, whatever the volume.
+    void setVolume(double, double) override {}
 
 private:
     // A device's buffer: samples are taken this far ahead of the sound's time.

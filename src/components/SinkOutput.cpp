@@ -1,33 +1,68 @@
 #include "components/SinkOutput.h"
 
 #include "components/EngineLog.h"
+#include "components/Volume.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <tuple>
+
+#include <pulse/pulseaudio.h>
 
 namespace
 {
 
 // The buffer asked of the sound server. Generous, so that a busy machine or PipeWire's scheduling does not make
 // the sound stutter; the position and the level still follow what is heard, as both are tied to the samples
-// rather than to the moment they are decoded.
+// rather than to the moment they are decoded, and a volume change writes again what the buffer holds.
 constexpr int BufferMs = 500;
+// How much of the buffer the server hands on to the device at a time, as the device's own latency: the rest stays
+// in the stream's queue, where a volume change can still reach it. The server asks for more in steps of the
+// remainder, so the writer wakes only a few times a second.
+constexpr int DeviceMs = 10;
+// Where a volume change begins, past what the server has taken from the stream: room for the new samples to
+// reach the server before it takes that far. What is heard changes after the device's latency and this lead,
+// plus half the ramp.
+constexpr qint64 ChangeLeadMs = 10;
+// How long the gains take to move from the old to the new.
+constexpr qint64 RampMs = 5;
+// How much of the song's own samples is kept to write again: more than the server holds.
+constexpr qint64 HistoryMs = 2 * BufferMs;
+// How long the server may take to answer before the engine plays on a silent sink instead.
+constexpr pa_usec_t ConnectTimeoutUSecs = 3 * PA_USEC_PER_SEC;
+
+void release(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+void wakeWaiter(void *loop)
+{
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+// Holds the connection's lock for a scope: the server's thread runs the callbacks under it.
+class Locked
+{
+public:
+    explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+    ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+    Locked(const Locked &) = delete;
+    Locked &operator=(const Locked &) = delete;
+
+private:
+    pa_threaded_mainloop *loop_;
+};
 
 } // namespace
 
 std::unique_ptr<SinkOutput> SinkOutput::create(const QAudioFormat &format)
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        qCInfo(lcEngine) << "no default sound output device";
+    std::unique_ptr<SinkOutput> output(new SinkOutput(format));
+    if (!output->connectServer()) {
+        qCInfo(lcEngine) << "no sound server answers";
         return nullptr;
     }
-    qCInfo(lcEngine).noquote() << "sound output" << device.description() << "for" << format.sampleRate() << "Hz,"
-                               << format.channelCount() << "channels";
-    std::unique_ptr<SinkOutput> output(new SinkOutput(format));
-    output->sink_ = std::make_unique<QAudioSink>(device, format);
-    output->sink_->setBufferSize(qsizetype(format.bytesForDuration(qint64(BufferMs) * 1000)));
+    qCInfo(lcEngine) << "sound output for" << format.sampleRate() << "Hz," << format.channelCount() << "channels";
     return output;
 }
 
@@ -35,66 +70,277 @@ SinkOutput::SinkOutput(const QAudioFormat &format) : AudioOutput(format) {}
 
 SinkOutput::~SinkOutput()
 {
-    stop();
+    if (!loop_)
+        return;
+    {
+        Locked lock(loop_);
+        dropStream();
+        if (context_)
+            pa_context_disconnect(context_);
+    }
+    pa_threaded_mainloop_stop(loop_);
+    if (context_)
+        pa_context_unref(context_);
+    pa_threaded_mainloop_free(loop_);
+}
+
+bool SinkOutput::connectServer()
+{
+    loop_ = pa_threaded_mainloop_new();
+    if (!loop_)
+        return false;
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velloro");
+    if (!context_)
+        return false;
+    pa_context_set_state_callback(
+        context_, [](pa_context *, void *loop) { wakeWaiter(loop); }, loop_);
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(loop_) < 0)
+        return false;
+    Locked lock(loop_);
+    bool late = false;
+    struct Timeout {
+        pa_threaded_mainloop *loop;
+        bool *late;
+    } timeout{loop_, &late};
+    pa_time_event *deadline = pa_context_rttime_new(
+        context_, pa_rtclock_now() + ConnectTimeoutUSecs,
+        [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *data) {
+            auto *timeout = static_cast<Timeout *>(data);
+            *timeout->late = true;
+            wakeWaiter(timeout->loop);
+        },
+        &timeout);
+    pa_context_state_t state = pa_context_get_state(context_);
+    while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && !late) {
+        pa_threaded_mainloop_wait(loop_);
+        state = pa_context_get_state(context_);
+    }
+    if (deadline)
+        pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
+    return state == PA_CONTEXT_READY;
 }
 
 bool SinkOutput::start()
 {
-    device_ = sink_->start();
-    if (!device_ || sink_->state() == QAudio::StoppedState || sink_->error() != QAudio::NoError) {
-        stop();
+    Locked lock(loop_);
+    dropStream();
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+        return false;
+    pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(format().sampleRate()), uint8_t(format().channelCount())};
+    pa_channel_map map;
+    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT))
+        return false;
+    stream_ = pa_stream_new(context_, "Velloro", &spec, &map);
+    if (!stream_)
+        return false;
+    pa_stream_set_state_callback(
+        stream_, [](pa_stream *, void *loop) { wakeWaiter(loop); }, loop_);
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &spec));
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs - DeviceMs) / 2 * PA_USEC_PER_MSEC, &spec));
+    buffer.fragsize = uint32_t(-1);
+    // The gains are applied to the samples; the stream itself stays at full volume.
+    forget();
+    const auto flags =
+        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
+        dropStream();
+        return false;
+    }
+    pa_stream_state_t state = pa_stream_get_state(stream_);
+    while (state != PA_STREAM_READY && PA_STREAM_IS_GOOD(state)) {
+        pa_threaded_mainloop_wait(loop_);
+        state = pa_stream_get_state(stream_);
+    }
+    if (state != PA_STREAM_READY) {
+        qCWarning(lcEngine) << "the sound server refused the stream:" << pa_strerror(pa_context_errno(context_));
+        dropStream();
         return false;
     }
     return true;
 }
 
+bool SinkOutput::ready() const
+{
+    return stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY;
+}
+
+// A new run: nothing written yet, the volume as it stands from its first frame on.
+void SinkOutput::forget()
+{
+    history_.clear();
+    historyStart_ = 0;
+    written_ = 0;
+    fromLeft_ = toLeft_;
+    fromRight_ = toRight_;
+    rampStart_ = rampEnd_ = 0;
+}
+
+// Ends the stream and drops what the server still holds of it. Called with the lock held.
+void SinkOutput::dropStream()
+{
+    forget();
+    if (!stream_)
+        return;
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    stream_ = nullptr;
+}
+
 void SinkOutput::stop()
 {
-    // The sink deletes its push device when it stops.
-    device_ = nullptr;
-    if (sink_)
-        sink_->stop();
+    if (!loop_)
+        return;
+    Locked lock(loop_);
+    dropStream();
 }
 
 void SinkOutput::suspend()
 {
-    if (device_)
-        sink_->suspend();
+    Locked lock(loop_);
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
+        release(pa_stream_cork(stream_, 1, nullptr, nullptr));
 }
 
 void SinkOutput::resume()
 {
-    if (device_)
-        sink_->resume();
+    Locked lock(loop_);
+    if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
+        release(pa_stream_cork(stream_, 0, nullptr, nullptr));
 }
 
 qint64 SinkOutput::freeFrames()
 {
+    Locked lock(loop_);
     const int frameBytes = format().bytesPerFrame();
-    if (!device_ || frameBytes <= 0)
+    if (!stream_ || frameBytes <= 0 || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return 0;
-    return qMax<qint64>(0, sink_->bytesFree()) / frameBytes;
+    const size_t writable = pa_stream_writable_size(stream_);
+    return writable == size_t(-1) ? 0 : qint64(writable) / frameBytes;
 }
 
 qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
 {
+    Locked lock(loop_);
+    const int channels = format().channelCount();
     const int frameBytes = format().bytesPerFrame();
-    if (!device_ || frames <= 0 || frameBytes <= 0)
+    if (!ready() || frames <= 0 || frameBytes <= 0)
         return 0;
-    const qint64 written = device_->write(reinterpret_cast<const char *>(samples), frames * frameBytes);
-    return qMax<qint64>(0, written) / frameBytes;
+    scratch_.assign(samples, samples + frames * channels);
+    scale(scratch_.data(), written_, frames);
+    if (pa_stream_write(stream_, scratch_.data(), size_t(frames * frameBytes), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return 0;
+    written_ += frames;
+    history_.insert(history_.end(), samples, samples + frames * channels);
+    const qint64 keep = qint64(format().sampleRate()) * HistoryMs / 1000;
+    const qint64 held = qint64(history_.size()) / channels;
+    if (held > keep) {
+        history_.erase(history_.begin(), history_.begin() + (held - keep) * channels);
+        historyStart_ += held - keep;
+    }
+    return frames;
 }
 
+// The stream's playing time: what the server has played of it, less what still waits in the device.
 qint64 SinkOutput::playedUSecs()
 {
-    return device_ ? sink_->processedUSecs() : 0;
+    Locked lock(loop_);
+    pa_usec_t played = 0;
+    if (!ready() || pa_stream_get_time(stream_, &played) < 0)
+        return 0;
+    return qint64(played);
+}
+
+// The stream frame the server takes next, as of now: asked of the server, and carried forward by the time since
+// it answered. Everything from there on still waits in the stream's queue. Called with the lock held.
+qint64 SinkOutput::takenFrame()
+{
+    pa_operation *update = pa_stream_update_timing_info(
+        stream_, [](pa_stream *, int, void *loop) { wakeWaiter(loop); }, loop_);
+    if (update) {
+        while (pa_operation_get_state(update) == PA_OPERATION_RUNNING)
+            pa_threaded_mainloop_wait(loop_);
+        pa_operation_unref(update);
+    }
+    const pa_timing_info *timing = pa_stream_get_timing_info(stream_);
+    if (!timing || timing->read_index_corrupt)
+        return written_;
+    qint64 taken = timing->read_index / format().bytesPerFrame();
+    if (timing->playing) {
+        timeval now;
+        pa_gettimeofday(&now);
+        taken += qint64(pa_timeval_diff(&now, &timing->timestamp)) * format().sampleRate() / 1'000'000;
+    }
+    return taken;
 }
 
 bool SinkOutput::failed()
 {
-    if (!device_)
-        return false;
-    const QAudio::Error error = sink_->error();
-    return sink_->state() == QAudio::StoppedState || error == QAudio::FatalError || error == QAudio::OpenError ||
-           error == QAudio::IOError;
+    Locked lock(loop_);
+    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+        return true;
+    return stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
+}
+
+void SinkOutput::setVolume(double left, double right)
+{
+    Locked lock(loop_);
+    left = qBound(0.0, left, 1.0);
+    right = qBound(0.0, right, 1.0);
+    if (!ready()) {
+        fromLeft_ = toLeft_ = left;
+        fromRight_ = toRight_ = right;
+        rampStart_ = rampEnd_ = written_;
+        return;
+    }
+    const int rate = format().sampleRate();
+    const qint64 at = qMax(takenFrame() + rate * ChangeLeadMs / 1000, historyStart_);
+    std::tie(fromLeft_, fromRight_) = gainAt(at);
+    toLeft_ = left;
+    toRight_ = right;
+    rampStart_ = at;
+    rampEnd_ = at + rate * RampMs / 1000;
+    if (at >= written_)
+        return;
+    // What the server holds from there on goes again at the new gains, over the old.
+    const int channels = format().channelCount();
+    const qint64 frames = written_ - at;
+    const auto first = history_.begin() + (at - historyStart_) * channels;
+    scratch_.assign(first, first + frames * channels);
+    scale(scratch_.data(), at, frames);
+    const qint64 bytes = frames * format().bytesPerFrame();
+    if (pa_stream_write(stream_, scratch_.data(), size_t(bytes), nullptr, -bytes, PA_SEEK_RELATIVE) < 0)
+        qCWarning(lcEngine) << "the sound server refused the samples at the new volume:"
+                            << pa_strerror(pa_context_errno(context_));
+}
+
+std::pair<double, double> SinkOutput::gainAt(qint64 frame) const
+{
+    if (frame <= rampStart_)
+        return {fromLeft_, fromRight_};
+    if (frame >= rampEnd_)
+        return {toLeft_, toRight_};
+    const double t = double(frame - rampStart_) / double(rampEnd_ - rampStart_);
+    return {fromLeft_ + (toLeft_ - fromLeft_) * t, fromRight_ + (toRight_ - fromRight_) * t};
+}
+
+void SinkOutput::scale(qint16 *samples, qint64 first, qint64 frames) const
+{
+    const int channels = format().channelCount();
+    const qint64 end = first + frames;
+    // Before the ramp, across it, after it: each part at its gains, the ramp moving linearly.
+    const qint64 bounds[] = {first, qBound(first, rampStart_, end), qBound(first, rampEnd_, end), end};
+    for (int part = 0; part < 3; ++part) {
+        const qint64 from = bounds[part];
+        const qint64 to = bounds[part + 1];
+        if (to <= from)
+            continue;
+        const auto [startLeft, startRight] = gainAt(from);
+        const auto [endLeft, endRight] = gainAt(to);
+        applyGain(samples + (from - first) * channels, to - from, channels, startLeft, startRight, endLeft, endRight);
+    }
 }

@@ -3,19 +3,26 @@
 #include "components/AudioOutput.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
-class QAudioSink;
-class QIODevice;
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
 
-// The sound server's default output device through QAudioSink, written to in push mode.
+// The sound server's default output, as one PulseAudio playback stream (PipeWire's PulseAudio service serves it
+// the same way), written to by the engine thread.
 //
-// The thread that owns it should not run a Qt event loop: the PulseAudio back end of QAudioSink keeps a 20 ms
-// timer on its thread whatever the mode, and on a thread that never turns its loop that timer costs nothing.
-// The writer tops the buffer up on its own, far rarer, schedule.
+// The stream holds a generous buffer, so that a busy machine does not make the sound stutter and the writer wakes
+// only a few times a second. A volume change therefore does not wait for the buffer to play out: the output keeps
+// the song's own samples of what the server still holds, and on a change writes them again, at the new gains,
+// over what still waits in the stream's queue; the server plays the new samples from there. Only a short stretch
+// lies between the queue and the ear (the device's own latency), so the change is heard within some 30 ms; the
+// gains move from the old to the new over a few milliseconds, so it does not click.
 class SinkOutput : public AudioOutput
 {
 public:
-    // Nullptr when the system has no default output device (no sound server, for example).
+    // Nullptr when no sound server answers.
     static std::unique_ptr<SinkOutput> create(const QAudioFormat &format);
     ~SinkOutput() override;
 
@@ -27,11 +34,35 @@ public:
     qint64 write(const qint16 *samples, qint64 frames) override;
     qint64 playedUSecs() override;
     bool failed() override;
+    void setVolume(double left, double right) override;
 
 private:
     explicit SinkOutput(const QAudioFormat &format);
 
-    std::unique_ptr<QAudioSink> sink_;
-    // Owned by the sink, valid from start to stop.
-    QIODevice *device_ = nullptr;
+    bool connectServer();
+    bool ready() const;
+    void dropStream();
+    void forget();
+    // The gains of stream frame `frame`: the old ones before the last change, the new ones after its ramp.
+    std::pair<double, double> gainAt(qint64 frame) const;
+    // Scales interleaved samples that stand at stream frames [first, first + frames) by their gains.
+    void scale(qint16 *samples, qint64 first, qint64 frames) const;
+    qint64 takenFrame();
+
+    pa_threaded_mainloop *loop_ = nullptr;
+    pa_context *context_ = nullptr;
+    pa_stream *stream_ = nullptr;
+    // The song's samples written in this run that the server may still hold, from stream frame historyStart_ on,
+    // and the frames written in all.
+    std::vector<qint16> history_;
+    qint64 historyStart_ = 0;
+    qint64 written_ = 0;
+    std::vector<qint16> scratch_;
+    // The last volume change: the gains before it, the gains after it, and the stream frames its ramp spans.
+    double fromLeft_ = 1.0;
+    double fromRight_ = 1.0;
+    double toLeft_ = 1.0;
+    double toRight_ = 1.0;
+    qint64 rampStart_ = 0;
+    qint64 rampEnd_ = 0;
 };

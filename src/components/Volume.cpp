@@ -1,6 +1,5 @@
 #include "components/Volume.h"
 
-
 double gainForVolume(int volume)
 {
     return qBound(0, volume, 100) / 100.0;

@@ -15,10 +15,11 @@ LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent)
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
-    setAutoFillBackground(true);
+    // The black ground is painted with the segments, by the same painter: every tick repaints the whole widget.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
+bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
 {
     bool changed = false;
     for (std::size_t i = 0; i < segments_.size(); ++i) {
@@ -31,6 +32,7 @@ void LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
     // Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
     if (changed)
         repaint();
+    return changed;
 }
 
 void LevelTraceWidget::apply(const TracePoints &points)
@@ -102,6 +104,7 @@ void LevelTraceWidget::paintEvent(QPaintEvent *)
                   twips::toPixels(x1 + TraceSegmentWidth, scale), twips::toPixels(segment.y2, scale));
     }
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(QPen(color_, 1));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));
 }

@@ -18,7 +18,8 @@ public:
     explicit LevelTraceWidget(QWidget *parent = nullptr);
 
     // Writes each point to both segments that meet there (point 0 only to Line2's Y1, point 29 only to Line29's Y2).
-    void setPoints(const std::array<int, TracePointCount> &y);
+    // Returns whether a segment moved.
+    bool setPoints(const std::array<int, TracePointCount> &y);
     // Draws a tick's result; a tick that left the trace alone changes nothing.
     void apply(const TracePoints &points);
     // Lays every segment flat at Y 195.

@@ -1,7 +1,5 @@
 #include "playback/NowPlaying.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 QString RotateMarquee(const QString &text)
@@ -20,14 +18,6 @@ QString FileNameOf(const QString &path)
 QString MakeTitleBanner(const QString &fileName, int leadingBlanks, int trailingBlanks)
 {
     return QString(leadingBlanks, QLatin1Char(' ')) + fileName + QString(trailingBlanks, QLatin1Char(' '));
-}
-
-QString TimeText(const QTime &time)
-{
-    // The long format is the one that carries seconds; drop its time-zone field, which a duration lacks.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return QLocale::system().toString(time, format.trimmed());
 }
 
 VolumeTarget StepVolumeTarget(bool up, int step, int R, int left, int right)

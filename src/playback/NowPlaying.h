@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QTime>
 
 // The now-playing display's rules over plain values; the Player window applies their results.
 
@@ -14,13 +13,9 @@ QString FileNameOf(const QString &path);
 // The scrolling title's source: the file name padded with blanks on both sides.
 QString MakeTitleBanner(const QString &fileName, int leadingBlanks, int trailingBlanks);
 
-// A time of day in the user's time format, with seconds and without a time zone.
-QString TimeText(const QTime &time);
-
 // What one volume step asks of the engine. R is the right-channel volume as the display holds it.
 // `stepping` is false when the step clamped to 100 or 0; only a real step becomes the saved volume.
-struct VolumeTarget
-{
+struct VolumeTarget {
     int left;
     int right;
     bool stepping;

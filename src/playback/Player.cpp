@@ -11,6 +11,7 @@
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/Shuffle.h"
 #include "playlist/frmPlaylist.h"
 
@@ -76,6 +77,7 @@ Player::Player(Program &program)
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
     connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
+    connect(&MSound1, &MSound::SongLengthChanged, this, &Player::songLengthChanged);
     connect(&trayClicks_, &TrayClicks::mouseMessage, this, &Player::TrayMessage);
     // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
     // walk, so that the program ends at once instead of after the whole walk.
@@ -130,15 +132,17 @@ void Player::buildElements()
     const QFont timeFont = twips::designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
     const QFont smallBold = twips::designFont(QStringLiteral("Small Fonts"), 6.75, true);
 
-    // Elements made later lie in front: the time labels go under the two panels that frame them.
-    Label7 = label(this, QStringLiteral("Label7"), QStringLiteral("12:00:00 AM"), 530, 300, timeFont);
-    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("12:00:00 AM"), 525, 495, timeFont);
+    // Elements made later lie in front: the time labels go under the two panels that frame them, and then take the
+    // room between them.
+    Label7 = label(this, QStringLiteral("Label7"), TimeRowText(QTime(0, 0)), 530, 300, timeFont);
+    Label4 = label(this, QStringLiteral("Label4"), TimeRowText(QTime(0, 0)), 525, 495, timeFont);
     Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
     Label1 = label(Picture2, QStringLiteral("Label1"), QStringLiteral("Total"), 0, 10, timeFont);
     Label3 = label(Picture2, QStringLiteral("Label3"), QStringLiteral("Time"), 0, 200, timeFont);
     Picture3 = makeBlackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
     Label5 = label(Picture3, QStringLiteral("Label5"), QStringLiteral("00"), 0, 0, timeFont);
     Label6 = label(Picture3, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
+    fitTimeRows();
 
     Text1 = new QLineEdit(QStringLiteral(" "), this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -177,6 +181,8 @@ void Player::buildElements()
                     twips::designFont(QStringLiteral("Small Fonts"), 6.75));
     Label19 = label(this, QStringLiteral("Label19"), QStringLiteral(" "), 3240, 500, smallBold);
     Label19->setMinimumWidth(twips::toPixels(450));
+    // The level readout changes with every tick of the level display, over a part of the skin that does not.
+    static_cast<CachedLabel *>(Label19)->setOverStillGround(true);
 
     Picture4 = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
     Lines = new LevelTraceWidget(Picture4);
@@ -269,9 +275,20 @@ void Player::buildElements()
     connectFrame();
 }
 
+void Player::fitTimeRows()
+{
+    for (QLabel *time : {Label7, Label4}) {
+        FitTimeRow(time, Picture2, Picture3);
+    }
+}
+
 void Player::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Grey);
     skin_->paint(painter, QStringLiteral("background"), rect());
+    // The work waiting for the first drawing runs once this drawing has gone to the screen.
+    if (afterFirstDraw_) {
+        QTimer::singleShot(0, this, [this] { runAfterFirstDraw(); });
+    }
 }

@@ -80,11 +80,21 @@ public:
     // The load sequence: applies the stored settings, places the window, shows the playlist window docked
     // under it, adds the tray icon, restores the directory panel and resumes the last playlist.
     void LoadSequence();
+    // What this window shows of the stored settings, set before it first shows so that it appears as the load
+    // sequence will leave it: the level display's mode and interval, the colours of the level lines and the
+    // readouts, and its place. It only reads the store and touches no other window; the load sequence sets each
+    // again, in its own order and to the same effect.
+    void PrepareFirstLook();
+    // Runs `work` once, after this window has been drawn for the first time, so that the window reaches the
+    // screen before work that it does not need; when it is not drawn soon (minimised, hidden), after a short wait.
+    void whenFirstDrawn(std::function<void()> work);
     // Its steps, each reporting whether it succeeded; RunLoadSteps holds the rule of what a failure ends.
     LoadSteps loadSteps();
     // The elements' places for the screen density. The window is built with the designed places, which stay
     // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
     void applyLayout(bool defaultDensity);
+    // Lays the two time rows into the room between Picture2 and Picture3, at a size that fits their fonts.
+    void fitTimeRows();
 
     // The exits' saving steps: "String Value2" (hiding imgClose when a playlist is set), and the directory
     // panel's "Drive1", "Dir1", "File1".
@@ -121,6 +131,12 @@ public:
     MSound MSound1;
     CommonDialog CommonDialog1;
 
+signals:
+    // What the transport shows may have changed: the transport images, the song, its length or the volume. Those
+    // who report the program's state elsewhere (the media-player interface) look again then, instead of asking
+    // on a timer.
+    void nowPlayingChanged();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -130,11 +146,16 @@ protected:
 private:
     void fillSongDisplay(bool thumbToTop);
     void fitSeekTrack();
+    void songLengthChanged();
     void playEnded();
     void refreshNowPlaying();
     void showReading();
     void randomTick();
     void envelopeTick();
+    void restWhenSteady(bool traceChanged);
+    void wakeLevelDisplay();
+    bool transportPlaying() const;
+    void transportChanged();
     void selectRandomMode(bool random);
     void changeSpeed(bool up);
     void thumbPressed(QPoint position);
@@ -148,6 +169,8 @@ private:
     QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top, const QFont &font);
     QLineEdit *hiddenField(const QString &name, const QString &text);
     void setTimer(QTimer &timer, const QString &name, int interval);
+    void placeAtStart();
+    void runAfterFirstDraw();
 
     Program &program_;
     std::unique_ptr<Skin> skin_;
@@ -155,6 +178,7 @@ private:
     double seekGrabX_ = 0;
     double seekDragLeft_ = 0;
     double seekTwipsPerPixel_ = 0;
+    std::function<void()> afterFirstDraw_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     TrayClicks trayClicks_;
     SurfaceDrag *drag_;

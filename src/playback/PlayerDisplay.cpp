@@ -5,6 +5,7 @@
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "shade/Shade.h"
 #include "tags/Tags.h"
 
@@ -17,12 +18,9 @@ void Player::refreshNowPlaying()
     setWindowTitle(program_.MarqueeText);
     shade.setWindowTitle(program_.MarqueeText);
     Text1->setText(program_.MarqueeText);
-    Label7->setText(TimeText(MSound1.TotalTime()));
-    Label7->adjustSize();
-    Label4->setText(TimeText(MSound1.ElapsedTime()));
-    Label4->adjustSize();
-    shade.Label3->setText(TimeText(MSound1.ElapsedTime()));
-    shade.Label3->adjustSize();
+    Label7->setText(TimeRowText(MSound1.TotalTime()));
+    Label4->setText(TimeRowText(MSound1.ElapsedTime()));
+    shade.Label3->setText(TimeRowText(MSound1.ElapsedTime()));
     Picture11->setLeftTwips(ThumbLeftForPosition(MSound1.SongPosition()));
     Picture2->update();
     Picture3->update();
@@ -44,6 +42,7 @@ void Player::StepVolume(bool up, int step)
         program_.SavedVolume = static_cast<qint16>(Text2->text().toInt());
     }
     Label14->setText(QString::number(Text2->text().toInt() / 5));
+    emit nowPlayingChanged();
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing

@@ -105,12 +105,11 @@ void Player::applyLayout(bool defaultDensity)
             twips::place(element, place.left, place.top, place.width, place.height);
         }
     }
-    // The time labels lie half under Picture2, which hides the hour of the time they show: they keep the pixels
-    // of their designed face, so that the hour ends where the panel does, as on the design, and no cut digit
-    // shows beside it.
+    // The time labels keep the pixels of their designed face, and take the room between the panels as placed here.
     for (QLabel *time : {Label7, Label4}) {
         time->setFont(twips::designFont(QStringLiteral("Small Fonts"), 8.25 * twips::perPixel() / 15, true));
     }
+    fitTimeRows();
     for (QLabel *readout : {Label15, Label14, Label19}) {
         readout->setMinimumWidth(twips::toPixels(ReadoutMinimumWidth));
         readout->adjustSize();

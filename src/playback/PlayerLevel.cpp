@@ -10,13 +10,18 @@
 void Player::FlattenTrace()
 {
     Lines->flatten();
+    wakeLevelDisplay();
 }
 
 // The readout (0 to 100) may change with every tick while music plays. Laying the label out again is the
 // dearest part of showing it, and its size only follows the number of digits, which share one width.
 void Player::showReading()
 {
-    const QString reading = QString::number(program_.OutputLevel);
+    // The engine's readings are whole numbers, which read the same as integers, only quicker.
+    const float level = program_.OutputLevel;
+    const QString reading = level == static_cast<float>(static_cast<int>(level))
+                                ? QString::number(static_cast<int>(level))
+                                : QString::number(level);
     if (Label19->text() != reading) {
         const bool resize = Label19->text().size() != reading.size();
         Label19->setText(reading);
@@ -31,9 +36,7 @@ void Player::randomTick()
     program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
     showReading();
     const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
-    if (points.moved) {
-        Lines->setPoints(points.y);
-    }
+    restWhenSteady(points.moved && Lines->setPoints(points.y));
 }
 
 void Player::envelopeTick()
@@ -41,9 +44,25 @@ void Player::envelopeTick()
     program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
     showReading();
     const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
-    if (points.moved) {
-        Lines->setPoints(points.y);
+    restWhenSteady(points.moved && Lines->setPoints(points.y));
+}
+
+// While no song plays the engine reads 0, and once a tick has drawn that, every further tick draws the same picture
+// again: the display's timers rest until something may draw another one (a song plays or goes on after a pause,
+// the mode or the speed changes, the trace is laid flat).
+void Player::restWhenSteady(bool traceChanged)
+{
+    if (traceChanged || program_.OutputLevel != 0 || transportPlaying()) {
+        return;
     }
+    HiTime1.SetResting(true);
+    HiTime2.SetResting(true);
+}
+
+void Player::wakeLevelDisplay()
+{
+    HiTime1.SetResting(false);
+    HiTime2.SetResting(false);
 }
 
 void Player::selectRandomMode(bool random)
@@ -52,6 +71,7 @@ void Player::selectRandomMode(bool random)
     Image2->setShown(random);
     HiTime1.SetEnabled(random);
     HiTime2.SetEnabled(!random);
+    wakeLevelDisplay();
     const QString text = random ? QStringLiteral("True") : QStringLiteral("False");
     txtDisplay->setText(text);
     program_.settings().write(stored::Display, text);
@@ -63,6 +83,7 @@ void Player::changeSpeed(bool up)
     const SpeedResult result = up ? TimerUp(now) : TimerDown(now);
     HiTime1.SetInterval(result.timers.interval1);
     HiTime2.SetInterval(result.timers.interval2);
+    wakeLevelDisplay();
     if (result.flatten) {
         FlattenTrace();
     }
@@ -92,6 +113,7 @@ void Player::ApplyStoredDisplay()
     Image2->setShown(startup.randomMode);
     HiTime1.SetEnabled(startup.timers.enabled1);
     HiTime2.SetEnabled(startup.timers.enabled2);
+    wakeLevelDisplay();
 }
 
 void Player::ApplyStoredOllCust()
@@ -105,6 +127,7 @@ void Player::ApplyStoredOllCust()
     HiTime2.SetInterval(startup.timers.interval2);
     HiTime1.SetEnabled(startup.timers.enabled1);
     HiTime2.SetEnabled(startup.timers.enabled2);
+    wakeLevelDisplay();
     txtOllis->setText(startup.txtOllis);
     lbltme->setText(startup.lbltme);
     lbltme->adjustSize();

@@ -12,12 +12,15 @@
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
+#include "preferences/ColourTable.h"
+#include "preferences/PreferenceEffects.h"
 #include "preferences/Preferences.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 LoadSteps Player::loadSteps()
 {
@@ -53,12 +56,7 @@ LoadSteps Player::loadSteps()
          }},
         {QStringLiteral("window place"),
          [this] {
-             const QScreen *screen = QGuiApplication::primaryScreen();
-             const QSize size = screen ? screen->geometry().size() : QSize(640, 480);
-             const TwipPlace place =
-                 PlayerStartPlace(IsDefaultDensity(), twips::fromPixels(size.width()), twips::fromPixels(size.height()),
-                                  twips::width(this), twips::height(this));
-             twips::place(this, place.left, place.top, place.width, place.height);
+             placeAtStart();
              return true;
          }},
         {QStringLiteral("playlist window"),
@@ -131,6 +129,49 @@ LoadSteps Player::loadSteps()
          }},
     };
     return steps;
+}
+
+// The same place for the same screen, whether the window still has its designed size or already the size of the
+// layout for another density: either way it is placed as the density says.
+void Player::placeAtStart()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(640, 480);
+    const TwipPlace place = PlayerStartPlace(IsDefaultDensity(), twips::fromPixels(size.width()),
+                                             twips::fromPixels(size.height()), twips::width(this), twips::height(this));
+    twips::place(this, place.left, place.top, place.width, place.height);
+}
+
+void Player::PrepareFirstLook()
+{
+    ApplyStoredDisplay();
+    ApplyStoredOllCust();
+    General &settings = program_.settings();
+    for (const QString &caption : colours::levelSelections(settings.read(stored::VUcolor))) {
+        preference::setLevelColour(program_, colours::colourOf(caption));
+    }
+    for (const QString &caption : colours::textSelections(settings.read(stored::FColor))) {
+        preference::setPlayerFontColour(program_, colours::colourOf(caption));
+    }
+    placeAtStart();
+}
+
+void Player::whenFirstDrawn(std::function<void()> work)
+{
+    afterFirstDraw_ = std::move(work);
+    // A window that is never drawn (started minimised, on a desktop that does not expose it) still gets its start.
+    constexpr int LongestWaitMs = 300;
+    QTimer::singleShot(LongestWaitMs, this, [this] { runAfterFirstDraw(); });
+}
+
+void Player::runAfterFirstDraw()
+{
+    if (!afterFirstDraw_) {
+        return;
+    }
+    const std::function<void()> work = std::move(afterFirstDraw_);
+    afterFirstDraw_ = nullptr;
+    work();
 }
 
 void Player::LoadSequence()

@@ -7,8 +7,11 @@
 #include "playback/PlaybackLog.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/Shuffle.h"
 #include "shade/Shade.h"
+
+#include <QScopeGuard>
 
 namespace
 {
@@ -38,6 +41,8 @@ void Player::Previoussong()
 
 bool Player::startSong(Start routine)
 {
+    // Every way out has chosen a song or failed to: the transport may show another state.
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     PlaylistModel &model = program_.playlist();
     program_.Trace.DisplayPhase = 0;
     program_.MarqueeText.clear();
@@ -76,6 +81,7 @@ bool Player::startSong(Start routine)
 
 bool Player::playChosenSong(const SongStartStyle &style, bool shuffled)
 {
+    const auto announce = qScopeGuard([this] { transportChanged(); });
     if (style.lastFileBeforeOpening) {
         program_.LastFile = program_.CurrentFile;
     }
@@ -124,12 +130,35 @@ void Player::stopSong()
 {
     MSound1.Stop();
     Timer5.stop();
+    transportChanged();
+}
+
+bool Player::transportPlaying() const
+{
+    return imgstop->isShown() && !imgplay->isShown() && imgpause->isShown();
+}
+
+// A song that plays moves the level display again; whatever the transport now shows is announced.
+void Player::transportChanged()
+{
+    if (transportPlaying()) {
+        wakeLevelDisplay();
+    }
+    emit nowPlayingChanged();
 }
 
 // The seek track is as wide as the song is long.
 void Player::fitSeekTrack()
 {
     Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
+}
+
+// The exact length of a song that opened with an estimate: the total time and the seek track follow it at once,
+// as they follow the length at a song start.
+void Player::songLengthChanged()
+{
+    Label7->setText(TimeRowText(MSound1.TotalTime()));
+    fitSeekTrack();
 }
 
 // The per-song fields that every start fills: rates, the thumb back at the left, and the volume.
@@ -188,6 +217,7 @@ void Player::pauseButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(false);
     shade.PauseS2->setShown(true);
+    transportChanged();
 }
 
 void Player::resumeButton()
@@ -198,6 +228,7 @@ void Player::resumeButton()
     Shade &shade = program_.shade();
     shade.PauseS->setShown(true);
     shade.PauseS2->setShown(false);
+    transportChanged();
 }
 
 void Player::stopDown()
@@ -217,6 +248,7 @@ void Player::stopDown()
     shade.PauseS->setShown(true);
     imgVolumeDown->setEnabled(false);
     imgVolumeUp->setEnabled(false);
+    transportChanged();
 }
 
 void Player::stopUp()
@@ -248,6 +280,7 @@ void Player::playEnded()
     if (imgstop->isShown() && program_.shade().StopS->isShown()) {
         MSound1.CloseFile();
         Timer1.start();
+        transportChanged();
         return;
     }
     FlattenTrace();

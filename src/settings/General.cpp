@@ -9,7 +9,10 @@
 namespace
 {
 
+// The text buffer of a read: at most 254 characters and the terminating zero.
 constexpr qint32 TextBufferSize = 255;
+// Queries of a path that does not fit the buffer, each with a buffer of the size the one before asked for.
+constexpr int WholeReadAttempts = 3;
 
 // Removes blanks only, not other white space, at both ends.
 QString trimBlanks(const QString &text)
@@ -95,6 +98,15 @@ QString General::ReadSettingText(QString keyPath, const QString &valueName)
     bufferSize_ = TextBufferSize;
     valueType_ = registry::kind::Text;
     status_ = hive_.QueryValue(keyHandle_, valueName, valueType_, textBuffer_, bufferSize_);
+    // A path the program keeps is read whole: the query that finds it too long for the buffer tells the size it
+    // needs, and a buffer of that size takes it. Another copy of the program may lengthen the value in between,
+    // so the query is made again a few times.
+    const bool whole = rootKey_ == registry::LocalMachine && keyPath.isEmpty() && stored::readsWhole(valueName);
+    for (int attempt = 0; whole && status_ == registry::status::MoreData && attempt < WholeReadAttempts; ++attempt) {
+        textBuffer_ = QString(bufferSize_, u' ');
+        valueType_ = registry::kind::Text;
+        status_ = hive_.QueryValue(keyHandle_, valueName, valueType_, textBuffer_, bufferSize_);
+    }
     if (status_ != registry::status::Success) {
         ShowStoreError(false, valueName);
         hive_.CloseKey(keyHandle_);

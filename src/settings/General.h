@@ -30,8 +30,9 @@ public:
     static qint32 RootKeyFromName(const QString &name);
 
     // The stored text with leading blanks trimmed (trailing ones stay), "Error" when the key cannot be opened or
-    // the value cannot be read (a text of more than 254 characters cannot), or an empty text when the key path
-    // names no root.
+    // the value cannot be read, or an empty text when the key path names no root. A text of more than 254
+    // characters cannot be read, except for the program's own values that the stored-value table marks as paths,
+    // which read back whole whatever their length.
     QString ReadSettingText(QString keyPath, const QString &valueName);
 
     // The stored value's data of at most 4 bytes as a signed number in decimal, whatever its kind; "Error" when it

@@ -11,7 +11,10 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -105,30 +108,57 @@ HiveStorage::Found HiveStorage::read(HiveContent &content) const
     return Found::Hive;
 }
 
-// Copies the damaged file beside itself, unless the copy there already holds the same bytes.
+QString HiveStorage::asidePath(int age) const
+{
+    const QString newest = filePath_ + QStringLiteral(".bad");
+    return age == 0 ? newest : newest + u'.' + QString::number(age);
+}
+
+// Copies the damaged file beside itself as the newest kept copy, unless that copy already holds the same bytes.
+// The copy is whole and on the disk before any older copy moves, so a failure on the way (a full disk) loses none
+// of them. Called with the lock held, so two copies of the program never shift the kept files at once.
 bool HiveStorage::keepAside() const
 {
     QFile damaged(filePath_);
     if (!damaged.open(QIODevice::ReadOnly))
         return false;
     {
-        QFile earlier(asidePath());
-        if (earlier.open(QIODevice::ReadOnly) && sameContent(damaged, earlier))
+        QFile newest(asidePath());
+        if (newest.open(QIODevice::ReadOnly) && sameContent(damaged, newest))
             return true;
     }
     if (!damaged.seek(0))
         return false;
-    QSaveFile aside(asidePath());
-    if (!aside.open(QIODevice::WriteOnly))
+    QTemporaryFile copy(asidePath() + QStringLiteral("-XXXXXX"));
+    if (!copy.open())
         return false;
     while (!damaged.atEnd()) {
         const QByteArray chunk = damaged.read(64 * 1024);
-        if (chunk.isEmpty() || aside.write(chunk) != chunk.size()) {
-            aside.cancelWriting();
+        if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
             return false;
-        }
     }
-    return commitDurably(aside);
+    if (!copy.flush() || ::fsync(copy.handle()) != 0 || !makeRoomForNewest())
+        return false;
+    copy.setAutoRemove(false);
+    if (!copy.rename(asidePath())) {
+        copy.remove();
+        return false;
+    }
+    return true;
+}
+
+// Moves each kept copy one age older, the oldest giving way to the one before it, so that the newest name is free.
+bool HiveStorage::makeRoomForNewest() const
+{
+    for (int age = KeptDamagedFiles - 2; age >= 0; --age) {
+        const QString from = asidePath(age);
+        const QFileInfo kept(from);
+        if (!kept.exists() && !kept.isSymLink())
+            continue;
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(asidePath(age + 1)).constData()) != 0)
+            return false;
+    }
+    return true;
 }
 
 bool HiveStorage::replaceWith(const QByteArray &bytes) const
@@ -152,13 +182,32 @@ qint32 HiveStorage::load(HiveContent &content) const
     case Found::Unreadable:
         return status::CantRead;
     case Found::Damaged:
-        if (keepAside())
-            qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed; kept aside as"
-                                  << asidePath();
-        else
-            qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed nor kept aside";
-        return status::Success;
+        return keepDamagedAside(content);
     }
+    return status::Success;
+}
+
+// Keeps the damaged file aside under the lock. Another copy of the program may have kept and replaced it since
+// it was read: the file is read again under the lock, and only a file that is still damaged is kept.
+qint32 HiveStorage::keepDamagedAside(HiveContent &content) const
+{
+    QLockFile lock(lockPath());
+    if (acquire(lock)) {
+        switch (read(content)) {
+        case Found::Hive:
+        case Found::Missing:
+            return status::Success;
+        case Found::Unreadable:
+            return status::CantRead;
+        case Found::Damaged:
+            break;
+        }
+    }
+    content = HiveContent();
+    if (lock.isLocked() && keepAside())
+        qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed; kept aside as" << asidePath();
+    else
+        qCWarning(lcSettings) << "the settings file" << filePath_ << "cannot be parsed nor kept aside";
     return status::Success;
 }
 

@@ -10,6 +10,7 @@
 #include "playback/About.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
+#include "playback/TimeRow.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/ShadeLog.h"
 
@@ -34,19 +35,19 @@ Shade::Shade(Program &program)
     setWindowIcon(ProgramIcon());
     resize(twips::toPixels(2640), twips::toPixels(180));
 
-    // Widgets made later lie in front: the time label first, the panels over its ends, then the buttons,
+    // Widgets made later lie in front: the time label first, then the panels that frame it, then the buttons,
     // PauseS2 before PauseS.
-    Label3 = new QLabel(QStringLiteral("12:00:00 AM"), this);
+    Label3 = new QLabel(TimeRowText(QTime(0, 0)), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(twips::designFont(QStringLiteral("Small Fonts"), 6.75, true));
     Label3->setAttribute(Qt::WA_TranslucentBackground);
     setTextColour(Label3, Red);
-    // The text starts a pixel in, so that no edge of the hour's first figure peeks out left of Picture1.
-    Label3->setContentsMargins(1, 0, 0, 0);
     twips::move(Label3, 30, 0);
     Label3->adjustSize();
     Picture1 = makeBlackPanel(this, QStringLiteral("Picture1"), 40, 30, 210, 100);
     Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 720, 30, 250, 100);
+    // The elapsed time takes the room between the two panels.
+    FitTimeRow(Label3, Picture1, Picture2);
 
     PlayS = image(QStringLiteral("PlayS"), 1140, 105, QStringLiteral("Play"));
     PauseS2 = image(QStringLiteral("PauseS2"), 1300, 60, QString());

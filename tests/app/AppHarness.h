@@ -41,12 +41,21 @@ struct AppHarness : TestProgram {
         return program->settings().ReadSettingText(Root, name);
     }
 
-    // Starts the program as its main does.
-    void start()
+    // Starts the program as its main does, and waits for the whole start-up: the main window shown, then the rest
+    // of its load sequence.
+    // Starts the program as main() does; `atStart` runs the moment the load sequence has ended, before any timer
+    // that the sequence enabled has had a chance to tick.
+    void start(const std::function<void()> &atStart = {})
     {
-        StartProgram(*program);
+        StartProgram(*program, [this, atStart] {
+            if (atStart)
+                atStart();
+            started = true;
+        });
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
+        QTRY_VERIFY(started);
     }
+    bool started = false;
 };
 
 // Opens a popup menu through `open`, runs `whileOpen` once it is up and closes it. Returns whether it opened.

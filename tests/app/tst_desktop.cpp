@@ -23,6 +23,9 @@
 namespace
 {
 
+// How long the tray host takes at most to dock a new icon after giving it its place.
+constexpr int TrayDockMs = 1000;
+
 void start(AppHarness &h)
 {
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
@@ -172,6 +175,9 @@ void TestDesktop::trayClickOpensTheToolsMenuAfterTheDoubleClickInterval()
     Player &player = h.player();
     QVERIFY(player.trayIcon());
     QTRY_VERIFY(player.trayIcon()->geometry().isValid());
+    // The icon is added once the main window is up, and has its place before the tray host has docked it and
+    // passes it clicks; a user's first click comes long after that.
+    QTest::qWait(TrayDockMs);
     QMenu *menu = h.program->about().mnuFile;
     QElapsedTimer sinceClick;
     qint64 openedAfter = -1;
@@ -199,6 +205,9 @@ void TestDesktop::trayDoubleClickRestoresThePlayerAndOpensNoMenu()
     frmPlaylist &list = h.program->playlistWindow();
     QVERIFY(player.trayIcon());
     QTRY_VERIFY(player.trayIcon()->geometry().isValid());
+    // The icon is added once the main window is up, and has its place before the tray host has docked it and
+    // passes it clicks; a user's first click comes long after that.
+    QTest::qWait(TrayDockMs);
     int menus = 0;
     QMenu *menu = h.program->about().mnuFile;
     connect(menu, &QMenu::aboutToShow, menu, [&] {

@@ -226,8 +226,9 @@ void TestPlayerFrame::alternativeLayout_data()
     QTest::newRow("ShadeMode") << QStringLiteral("ShadeMode") << QRect(2750, 70, 108, 120);
     QTest::newRow("Minimize") << QStringLiteral("Minimize") << QRect(2910, 70, 108, 96);
     QTest::newRow("imgClose") << QStringLiteral("imgClose") << QRect(3080, 70, 96, 96);
-    QTest::newRow("Label7") << QStringLiteral("Label7") << QRect(410, 240, 850, 144);
-    QTest::newRow("Label4") << QStringLiteral("Label4") << QRect(410, 400, 850, 144);
+    // The time rows keep their tops and take the room between Picture2 and Picture3.
+    QTest::newRow("Label7") << QStringLiteral("Label7") << QRect(-1, 240, 0, 0);
+    QTest::newRow("Label4") << QStringLiteral("Label4") << QRect(-1, 400, 0, 0);
     QTest::newRow("Label18") << QStringLiteral("Label18") << QRect(1440, 420, 0, 0);
     QTest::newRow("Label19") << QStringLiteral("Label19") << QRect(2640, 410, 0, 0);
     // The two rows of rate, tag and volume labels.
@@ -289,10 +290,14 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
     QCOMPARE(p.Label19->font().pointSizeF(), 7.0);
-    // The time labels, half hidden under Picture2, keep the pixels of their designed 8.25 points at 96 dpi.
+    // The time labels take the room between the moved panels, in the pixels of their designed 8.25 points at 96 dpi
+    // where the room takes them (at 120 dpi it does; here, at 15 twips a pixel, it is narrower and they give way).
     for (const QLabel *time : {p.Label7, p.Label4}) {
-        QCOMPARE(QFontInfo(time->font()).pixelSize(), QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QVERIFY(QFontInfo(time->font()).pixelSize() <= QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) < time->width());
         QCOMPARE(time->font().bold(), true);
+        QCOMPARE(time->x(), p.Picture2->geometry().right() + 1);
+        QCOMPARE(time->geometry().right() + 1, p.Picture3->x());
     }
 }
 

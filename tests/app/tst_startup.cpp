@@ -51,6 +51,22 @@ QString writeM3u(const QTemporaryDir &dir, const QStringList &entries)
     return file.fileName();
 }
 
+// A folder under `dir` whose path is `length` characters long, in names of at most 200 characters, since a file
+// system takes at most 255 bytes a name. Empty when it cannot be made.
+QString deepFolder(const QTemporaryDir &dir, qsizetype length)
+{
+    QString path = dir.path();
+    while (path.size() < length) {
+        qsizetype name = qMin<qsizetype>(200, length - path.size() - 1);
+        // Leave no remainder too short for a separator and a name.
+        if (length - path.size() - 1 - name == 1) {
+            --name;
+        }
+        path += u'/' + QString(name, u'd');
+    }
+    return path.size() == length && QDir().mkpath(path) ? path : QString();
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -67,11 +83,14 @@ private slots:
     void resumesTheStoredPlaylist();
     void resumesNothing_data();
     void resumesNothing();
+    void longPathsSurviveARun_data();
+    void longPathsSurviveARun();
     void directoryPanelIsRestored();
     void failingStep_data();
     void failingStep();
     void failedStepsAreLoggedWhenSwitchedOn();
     void noTrayWhereTheDesktopHasNone();
+    void mainWindowComesFirst();
     void startPlace_data();
     void startPlace();
 };
@@ -80,13 +99,12 @@ void TestStartup::firstRunGivesEveryDefault()
 {
     AppHarness h;
     Player &p = h.player();
-    // Set apart from "normal" and from the first phase, so that the start-up visibly sets them.
+    // Set apart from "normal", so that the start-up visibly sets it.
     p.MSound1.SetPriority(1);
-    h.program->Trace.DisplayPhase = 2;
-    StartProgram(*h.program);
-    // The level timer moves the phase on from its first tick, so it is read before any event is handled.
-    QCOMPARE(h.program->Trace.DisplayPhase, qint16(0));
-    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    // Likewise the level display's phase; it is read as the load sequence ends, before the display ticks.
+    h.program->Trace.DisplayPhase = 3;
+    qint16 phaseAtStart = -1;
+    h.start([&] { phaseAtStart = h.program->Trace.DisplayPhase; });
 
     // Level display: random mode at 15 ms.
     QVERIFY(p.Image2->isShown());
@@ -95,6 +113,7 @@ void TestStartup::firstRunGivesEveryDefault()
     QVERIFY(!p.HiTime2.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
     QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(phaseAtStart, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
     QCOMPARE(p.MSound1.Priority(), 3);
@@ -174,6 +193,54 @@ void TestStartup::storedPriority()
         QCOMPARE(h.stored(QStringLiteral("priority")), QStringLiteral("Normal"));
     }
     QVERIFY(!h.program->preferences().isVisible());
+}
+
+// The main window shows as the stored settings leave it before anything it does not need is made: the preferences
+// and playlist windows, the tray icon and the last playlist's song come once it has been drawn, and change nothing
+// of what it shows.
+void TestStartup::mainWindowComesFirst()
+{
+    AppHarness h;
+    h.store(QStringLiteral("VUcolor"), QStringLiteral("Yellow"));
+    h.store(QStringLiteral("FColor"), QStringLiteral("Green"));
+    h.store(QStringLiteral("Display"), QStringLiteral("False"));
+    h.program->settings().write(stored::OllCust, 35);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    const QString song = fixtures::path(QStringLiteral("short_b_880.mp3"));
+    h.store(QStringLiteral("String Value2"), writeM3u(h.dir, {song}));
+
+    bool started = false;
+    StartProgram(*h.program, [&started] { started = true; });
+    Player &p = h.player();
+    const auto firstLook = [&p] {
+        QVERIFY(p.isVisible());
+        QCOMPARE(p.Lines->color(), Yellow);
+        QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
+        QCOMPARE(textColour(p.Text1), Green);
+        QVERIFY(p.Image1->isShown() && !p.Image2->isShown());
+        QVERIFY(p.HiTime2.Enabled() && !p.HiTime1.Enabled());
+        QCOMPARE(p.HiTime2.Interval(), 35);
+        QCOMPARE(p.lbltme->text(), QStringLiteral("35"));
+    };
+    firstLook();
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QRect shownAt = p.geometry();
+    QVERIFY(shownAt != QRect(QPoint(0, 0), p.size()));
+    QVERIFY(!h.program->hasPreferences());
+    QVERIFY(!p.trayIcon());
+    QVERIFY(h.program->CurrentFile.isEmpty());
+
+    QTRY_VERIFY(started);
+    firstLook();
+    QCOMPARE(p.geometry(), shownAt);
+    QVERIFY(h.program->hasPreferences() && !h.program->preferences().isVisible());
+    QVERIFY(h.program->playlistWindow().isVisible());
+    QCOMPARE(h.program->playlistWindow().pos(), QPoint(p.x(), p.y() + p.height()));
+    QVERIFY(p.trayIcon());
+    QCOMPARE(h.program->CurrentFile, song);
+    p.MSound1.Stop();
 }
 
 void TestStartup::storedColoursReachTheirWindows()
@@ -300,6 +367,58 @@ void TestStartup::resumesNothing()
     QVERIFY(h.program->CurrentFile.isEmpty());
     QVERIFY(h.player().imgplay->isShown());
     QVERIFY(h.messages->texts.isEmpty());
+}
+
+void TestStartup::longPathsSurviveARun_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("300 characters") << 300;
+    QTest::newRow("4,000 characters") << 4000;
+}
+
+// A playlist and folders whose paths are longer than a word-like setting may be: the start resumes them and the
+// close image writes each back unchanged, as the settings file holds it once the program is gone.
+void TestStartup::longPathsSurviveARun()
+{
+    QFETCH(int, length);
+    AppHarness h;
+    const QString settingsFile = h.dir.filePath(QStringLiteral("settings.reg"));
+    const QString folder = deepFolder(h.dir, length - QStringLiteral("/list.m3u").size());
+    QVERIFY(!folder.isEmpty());
+    const QString playlist = folder + QStringLiteral("/list.m3u");
+    QCOMPARE(playlist.size(), length);
+    const QString song = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    {
+        QFile file(playlist);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(song.toUtf8() + "\r\n") > 0);
+    }
+    h.store(QStringLiteral("String Value2"), playlist);
+    h.store(QStringLiteral("Dir1"), folder);
+    h.store(QStringLiteral("File1"), folder);
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+
+    Player &p = h.player();
+    QCOMPARE(h.program->PlaylistFile, playlist);
+    QCOMPARE(h.program->playlist().List1.count(), 1);
+    QCOMPARE(h.program->CurrentFile, song);
+    DirectoryPanel *panel = h.program->directoryPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->dirPath(), folder);
+    QCOMPARE(panel->filePath(), folder);
+
+    QTest::mousePress(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(h.ends, 1);
+    QVERIFY(h.messages->texts.isEmpty());
+    h.program.reset();
+
+    RecordingMessages messages;
+    General store(messages, settingsFile);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("String Value2")), playlist);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("Dir1")), folder);
+    QCOMPARE(store.ReadSettingText(Root, QStringLiteral("File1")), folder);
 }
 
 void TestStartup::directoryPanelIsRestored()

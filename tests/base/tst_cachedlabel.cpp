@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QLabel>
 #include <QtTest>
 
@@ -64,6 +66,7 @@ private slots:
         QTest::newRow("new font") << 4;
         QTest::newRow("right aligned") << 5;
         QTest::newRow("disabled") << 6;
+        QTest::newRow("back to an earlier text") << 7;
     }
 
     void drawsAsALabelAfterEachChange()
@@ -108,13 +111,70 @@ private slots:
                 label->setEnabled(false);
                 break;
             }
+            case 7:
+                label->setText(QStringLiteral("87"));
+                break;
             }
         });
         const QImage after = pair.picture(pair.cached);
         QCOMPARE(after, pair.picture(pair.plain));
+        if (change == 7) {
+            // Shown in between, then the first text again: its kept picture, still the right one.
+            QVERIFY(after != before);
+            pair.apply([](QLabel *label) { label->setText(QStringLiteral("15")); });
+            QCOMPARE(pair.picture(pair.cached), before);
+            QCOMPARE(pair.picture(pair.cached), pair.picture(pair.plain));
+            return;
+        }
         if (change != 0) {
             QVERIFY(after != before);
         }
+    }
+
+    // Over a still ground the label is opaque and its pictures carry the ground: it looks as a label that lets its
+    // window show through, after each new text, and after it moved to another part of the ground.
+    void overAStillGroundDrawsAsALabelOverIt()
+    {
+        // A ground that differs from column to column, the same in every row.
+        class Ground : public QWidget
+        {
+        protected:
+            void paintEvent(QPaintEvent *) override
+            {
+                QPainter painter(this);
+                QLinearGradient gradient(0, 0, width(), 0);
+                gradient.setColorAt(0, QColor(40, 0, 90));
+                gradient.setColorAt(1, QColor(200, 180, 20));
+                painter.fillRect(rect(), gradient);
+            }
+        };
+        Ground window;
+        window.resize(200, 60);
+        auto *plain = new QLabel(QStringLiteral("15"), &window);
+        auto *cached = new CachedLabel(QStringLiteral("15"), &window);
+        plain->setAttribute(Qt::WA_TranslucentBackground);
+        cached->setOverStillGround(true);
+        QVERIFY(cached->testAttribute(Qt::WA_OpaquePaintEvent));
+        for (QLabel *label : {static_cast<QLabel *>(plain), static_cast<QLabel *>(cached)}) {
+            label->setMinimumWidth(40);
+            label->adjustSize();
+        }
+        plain->move(20, 0);
+        cached->move(20, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto same = [&] {
+            return window.grab(cached->geometry()).toImage() == window.grab(plain->geometry()).toImage();
+        };
+        QVERIFY(same());
+        for (const QString &text : {QStringLiteral("87"), QStringLiteral("100"), QStringLiteral("15")}) {
+            plain->setText(text);
+            cached->setText(text);
+            QVERIFY2(same(), qPrintable(text));
+        }
+        plain->move(120, 0);
+        cached->move(120, 30);
+        QVERIFY(same());
     }
 };
 

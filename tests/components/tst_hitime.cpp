@@ -13,6 +13,7 @@ private slots:
     void neverTicksWhileDisabledOrAtZero_data();
     void neverTicksWhileDisabledOrAtZero();
     void changingTheIntervalWhileRunningKeepsTicking();
+    void restingKeepsItsSettingsAndTicksAgainAfter();
 };
 
 void TestHiTime::ticksAtItsInterval()
@@ -64,6 +65,35 @@ void TestHiTime::changingTheIntervalWhileRunningKeepsTicking()
     timer.SetInterval(20);
     QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 3, 2000);
     timer.SetEnabled(false);
+    const int stoppedAt = ticks.count();
+    QTest::qWait(100);
+    QCOMPARE(ticks.count(), stoppedAt);
+}
+
+// Resting stops the ticks without touching Interval or Enabled, also across changes of either; waking picks the
+// ticks up again at the interval set meanwhile.
+void TestHiTime::restingKeepsItsSettingsAndTicksAgainAfter()
+{
+    HiTime timer;
+    timer.SetInterval(10);
+    timer.SetEnabled(true);
+    QSignalSpy ticks(&timer, &HiTime::Tick);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 2, 2000);
+    timer.SetResting(true);
+    timer.SetInterval(20);
+    timer.SetEnabled(false);
+    timer.SetEnabled(true);
+    QVERIFY(timer.Resting());
+    QCOMPARE(timer.Interval(), 20);
+    QVERIFY(timer.Enabled());
+    const int restedAt = ticks.count();
+    QTest::qWait(150);
+    QCOMPARE(ticks.count(), restedAt);
+
+    timer.SetResting(false);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= restedAt + 3, 2000);
+    timer.SetEnabled(false);
+    timer.SetResting(false);
     const int stoppedAt = ticks.count();
     QTest::qWait(100);
     QCOMPARE(ticks.count(), stoppedAt);

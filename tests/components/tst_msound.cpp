@@ -8,8 +8,10 @@
 #include "support/ToneAnalysis.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -53,7 +55,10 @@ private slots:
     void playEndedComesOnceAtTheEndAndNeverAfterStop();
     void levelFollowsWhatIsHeard();
     void volumeScalesTheSoundPerChannel();
+    void volumeChangeIsHeardAtOnceWithoutAJump();
     void damagedFilePlaysToItsEnd();
+    void zerosAfterTheAudioEndTheSongAtOnce_data();
+    void zerosAfterTheAudioEndTheSongAtOnce();
 
 private:
     // Waits for the first sound recorded from frame on and returns its frame, or -1.
@@ -320,9 +325,9 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QVERIFY(sound.Play());
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 3000);
 
-    // The volume reaches the ear after the output's buffer: each reading waits that long.
+    // The volume is applied after the output's buffer: each reading waits only for its short ramp.
     const auto recordLevels = [this]() {
-        QTest::qWait(650);
+        QTest::qWait(100);
         const qint64 mark = recorder_.frames();
         QTest::qWait(200);
         return std::pair(tone::peak(recorder_.channel(0, mark)), tone::peak(recorder_.channel(1, mark)));
@@ -346,6 +351,73 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QVERIFY2(right < 0.005, qPrintable(QString::number(right)));
 }
 
+// Peak of each 5 ms window of a recording, from frame first on.
+static std::vector<double> windowPeaks(const std::vector<float> &samples)
+{
+    constexpr qint64 window = Rate / 200;
+    std::vector<double> peaks;
+    for (qint64 at = 0; at + window <= qint64(samples.size()); at += window)
+        peaks.push_back(tone::peak(samples, at, at + window));
+    return peaks;
+}
+
+// A volume step is heard within 50 ms of the call, and it slides rather than jumps: no sample moves further from
+// the one before than the tone itself does. The recording runs behind the sound by its own latency, so the time
+// measured here (from the frames recorded at the call) is, if anything, longer than what is heard.
+void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
+{
+    MSound sound;
+    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128_60s.mp3")));
+    sound.SetVolume(100, 100);
+    QVERIFY(sound.Play());
+    QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 300, 3000);
+    QTest::qWait(200);
+    const qint64 fullFrom = recorder_.frames();
+    QTest::qWait(200);
+    const double full = tone::peak(recorder_.channel(0, fullFrom));
+    QVERIFY2(full > 0.4, qPrintable(QString::number(full)));
+    // The largest step between neighbouring samples of the tone at full volume.
+    const auto largestStep = [](const std::vector<float> &samples) {
+        double step = 0;
+        for (size_t i = 1; i < samples.size(); ++i)
+            step = qMax(step, double(std::fabs(samples[i] - samples[i - 1])));
+        return step;
+    };
+    const double toneStep = largestStep(recorder_.channel(0, fullFrom));
+
+    for (const int volume : {30, 100, 0, 80}) {
+        const double before = tone::peak(recorder_.channel(0, recorder_.frames() - Rate / 20));
+        const double after = full * volume / 100.0;
+        // Marked as fresh recording arrives, so the mark stands close to the sound of the moment of the call.
+        QVERIFY(recorder_.waitForFrames(recorder_.frames() + 1, 1000));
+        const qint64 call = recorder_.frames();
+        sound.SetVolume(volume, volume);
+        QVERIFY(recorder_.waitForFrames(call + Rate / 2, 3000));
+        const std::vector<float> left = recorder_.channel(0, call, call + Rate / 2);
+        const std::vector<double> peaks = windowPeaks(left);
+        // The first 5 ms window that lies past the middle of the step.
+        const double middle = (before + after) / 2;
+        qint64 reached = -1;
+        for (size_t i = 0; i < peaks.size() && reached < 0; ++i) {
+            if ((after < before && peaks[i] < middle) || (after > before && peaks[i] > middle))
+                reached = qint64(i) * 5;
+        }
+        QVERIFY2(reached >= 0 && reached < 50,
+                 qPrintable(QStringLiteral("volume %1 reached after %2 ms").arg(volume).arg(reached)));
+        QVERIFY2(qAbs(peaks.back() - after) < 0.03, qPrintable(QString::number(peaks.back())));
+        // A change made at once would jump by the whole difference at the tone's peak; the ramp moves in steps of
+        // a tenth of it at most.
+        const double jump = largestStep(left) - toneStep;
+        QVERIFY2(jump <= qAbs(after - before) / 10 + 0.005,
+                 qPrintable(QStringLiteral("volume %1: a jump of %2 in a change of %3, reached after %4 ms")
+                                .arg(volume)
+                                .arg(jump)
+                                .arg(qAbs(after - before))
+                                .arg(reached)));
+    }
+    sound.Stop();
+}
+
 // The damage sits at 40 to 50 % of the file; played from just before it, the song goes on past it to its end.
 void TestMSound::damagedFilePlaysToItsEnd()
 {
@@ -366,6 +438,67 @@ void TestMSound::damagedFilePlaysToItsEnd()
         --last;
     const double hz = tone::frequency(left, Rate, last - Rate, last);
     QVERIFY2(qAbs(hz - 440) < 3, qPrintable(QString::number(hz)));
+}
+
+void TestMSound::zerosAfterTheAudioEndTheSongAtOnce_data()
+{
+    QTest::addColumn<qint64>("zeros");
+    QTest::newRow("20 MB of zeros") << qint64(20'000'000);
+    // Sparse: it takes no room on the disk, and reads as fast as memory.
+    QTest::newRow("4 GB of zeros") << (qint64(4) << 30);
+}
+
+// A song padded with zeros (a half-downloaded file) ends within a second of its last sound, and ending the
+// engine while it plays takes a moment at most.
+void TestMSound::zerosAfterTheAudioEndTheSongAtOnce()
+{
+    QFETCH(qint64, zeros);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("padded.mp3"));
+    QVERIFY(QFile::copy(fixtures::path("short_a_440.mp3"), path));
+    QFile padded(path);
+    QVERIFY(padded.open(QIODevice::ReadWrite));
+    if (zeros < (qint64(1) << 30)) {
+        QVERIFY(padded.seek(padded.size()));
+        const QByteArray block(1 << 20, '\0');
+        for (qint64 written = 0; written < zeros; written += block.size())
+            QCOMPARE(padded.write(block.constData(), qMin<qint64>(block.size(), zeros - written)),
+                     qMin<qint64>(block.size(), zeros - written));
+    } else {
+        QVERIFY(padded.resize(padded.size() + zeros));
+    }
+    padded.close();
+
+    {
+        MSound sound;
+        QSignalSpy ended(&sound, &MSound::PlayEnded);
+        QVERIFY2(sound.OpenFile(path), qPrintable(sound.errorString()));
+        QCOMPARE(sound.SongLength(), 1000);
+        const qint64 mark = recorder_.frames();
+        QVERIFY(sound.Play());
+        QVERIFY(ended.wait(5000));
+        const qint64 endedAt = recorder_.frames() - mark;
+        const std::vector<float> left = recorder_.channel(0, mark);
+        qint64 last = qint64(left.size()) - 1;
+        while (last > 0 && std::fabs(left[size_t(last)]) < SoundThreshold)
+            --last;
+        QVERIFY(last > 0);
+        const double endGapMs = (endedAt - last) * 1000.0 / Rate;
+        QVERIFY2(endGapMs < 1000, qPrintable(QString::number(endGapMs)));
+        QCOMPARE(sound.SongPosition(), 1000);
+    }
+
+    // Ended while the decoder stands in the zeros, the engine goes at once.
+    QElapsedTimer ending;
+    {
+        MSound sound;
+        QVERIFY(sound.OpenFile(path));
+        QVERIFY(sound.Play());
+        QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 700, 3000);
+        ending.start();
+    }
+    QVERIFY2(ending.elapsed() < 500, qPrintable(QString::number(ending.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestMSound)

@@ -49,6 +49,7 @@ private slots:
     void levelOfAReplayedBlockIsTheNewOne();
 
     void gainRampsAcrossABlock();
+    void levelFollowsTheGainOfEachChannel();
 
     void clockCarriesForwardOnlyWhileTheSoundMoves();
 
@@ -89,14 +90,31 @@ void TestMSoundParts::decoderSeeksToTheExactFrame_data()
     QTest::newRow("no header") << "sweep_stereo_44100_vbr_noheader.mp3";
 }
 
-// After a seek the decoder gives the very samples that decoding from the start gives at that frame.
+// After a seek the decoder gives the very samples that decoding from the start gives at that frame. A file
+// without a header is exact once its scan is applied; the scan reads a descriptor of its own and leaves the
+// decoder's reading alone.
 void TestMSoundParts::decoderSeeksToTheExactFrame()
 {
     QFETCH(QString, file);
     QString error;
     const auto decoder = Mp3Decoder::open(fixtures::path(file), error);
     QVERIFY2(decoder, qPrintable(error));
+    if (!decoder->lengthExact()) {
+        std::vector<qint16> head(2 * 1000);
+        QCOMPARE(decoder->read(head.data(), 1000), qint64(1000));
+        const UniqueFd fd = decoder->duplicateFile();
+        QVERIFY(fd.valid());
+        const std::atomic<bool> cancel{false};
+        const std::optional<Mp3Scan> scan = Mp3Decoder::scan(fd.get(), cancel);
+        QVERIFY(scan);
+        QCOMPARE(scan->lengthFrames, qint64(883584));
+        decoder->applyScan(*scan);
+        QVERIFY(decoder->lengthExact());
+        QCOMPARE(decoder->lengthFrames(), scan->lengthFrames);
+        QCOMPARE(decoder->seek(0), qint64(0));
+    }
     const std::vector<qint16> whole = decodeAll(*decoder);
+    QCOMPARE(qint64(whole.size()) / 2, decoder->lengthFrames());
     for (const qint64 target : {qint64(1), qint64(123457), qint64(441000), qint64(777777), qint64(50000)}) {
         QCOMPARE(decoder->seek(target), target);
         QCOMPARE(decoder->position(), target);
@@ -205,6 +223,31 @@ void TestMSoundParts::gainRampsAcrossABlock()
     std::vector<qint16> mono(10, -20000);
     applyGain(mono.data(), 10, 1, 1.0, 0.0, 1.0, 0.0);
     QCOMPARE(mono[9], qint16(-10000));
+}
+
+// The level is the song's own peak scaled by the volume heard now, each channel by its own gain; a mono song
+// takes the mean of the two gains, as its output does.
+void TestMSoundParts::levelFollowsTheGainOfEachChannel()
+{
+    LevelMeter meter;
+    constexpr qint64 block = LevelMeter::BlockFrames;
+    std::vector<qint16> stereo(2 * block);
+    for (qint64 i = 0; i < block; ++i) {
+        stereo[size_t(2 * i)] = i == 7 ? -26214 : 100;      // left peaks at 80 %
+        stereo[size_t(2 * i + 1)] = i == 300 ? 13107 : -50; // right at 40 %
+    }
+    meter.record(4 * block, stereo.data(), block, 2);
+    QCOMPARE(meter.levelAt(4 * block + 10), 80);
+    QCOMPARE(meter.levelAt(4 * block + 10, 0.25, 1.0), 40);
+    QCOMPARE(meter.levelAt(4 * block + 10, 0.0, 0.5), 20);
+    QCOMPARE(meter.levelAt(4 * block + 10, 0.0, 0.0), 0);
+
+    std::vector<qint16> mono(block, 0);
+    mono[3] = 19660; // 60 %
+    meter.clear();
+    meter.record(0, mono.data(), block, 1);
+    QCOMPARE(meter.levelAt(5, 1.0, 0.0), 30);
+    QCOMPARE(meter.levelAt(5, 0.5, 0.5), 30);
 }
 
 void TestMSoundParts::clockCarriesForwardOnlyWhileTheSoundMoves()

@@ -7,13 +7,17 @@
 #include "support/PulseRecorder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -121,6 +125,8 @@ private slots:
 
 private:
     PulseRecorder pacer_;
+    // Things that are not songs under song names: a named pipe and a link to a device.
+    QTemporaryDir odd_;
 };
 
 void TestMSoundSongs::initTestCase()
@@ -128,6 +134,9 @@ void TestMSoundSongs::initTestCase()
     // Nothing is measured from this recording: it only keeps a null sink rendering in small steps, so that each
     // song starts at once instead of after the idle sink's next long block.
     QVERIFY2(pacer_.start(), qPrintable(pacer_.errorString()));
+    QVERIFY(odd_.isValid());
+    QCOMPARE(::mkfifo(QFile::encodeName(odd_.filePath(QStringLiteral("pipe.mp3"))).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), odd_.filePath(QStringLiteral("device.mp3"))));
 }
 
 void TestMSoundSongs::tagsAreRead_data()
@@ -179,16 +188,26 @@ void TestMSoundSongs::tagsAreRead()
 void TestMSoundSongs::vbrLengthIsExact_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("Xing header") << "sweep_stereo_44100_vbr.mp3";
-    QTest::newRow("no header") << "sweep_stereo_44100_vbr_noheader.mp3";
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("Xing header") << "sweep_stereo_44100_vbr.mp3" << false;
+    QTest::newRow("no header") << "sweep_stereo_44100_vbr_noheader.mp3" << true;
 }
 
+// A header tells the length at once; without one the length is an estimate until the frames are counted, and
+// SongLengthChanged says when the exact figure is in (once, and only then).
 void TestMSoundSongs::vbrLengthIsExact()
 {
     QFETCH(QString, file);
+    QFETCH(bool, counted);
     MSound sound;
+    QSignalSpy changed(&sound, &MSound::SongLengthChanged);
     QVERIFY(sound.OpenFile(fixtures::path(file)));
-    QVERIFY2(qAbs(sound.SongLength() - 20000) <= 200, qPrintable(QString::number(sound.SongLength())));
+    if (counted)
+        QVERIFY(changed.wait(5000));
+    QTest::qWait(100);
+    QCOMPARE(changed.count(), counted ? 1 : 0);
+    // 883584 sample frames: without a header nothing is trimmed, with one the encoder's delay and padding are.
+    QCOMPARE(sound.SongLength(), counted ? 20035 : 20000);
     const QTime total = sound.TotalTime();
     QVERIFY2(qAbs(QTime(0, 0).msecsTo(total) - 20000) <= 200,
              qPrintable(total.toString(QStringLiteral("hh:mm:ss.zzz"))));
@@ -206,6 +225,9 @@ void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn_data()
     QTest::newRow("random bytes") << fixtures::path("random.mp3");
     QTest::newRow("truncated head") << fixtures::path("truncated_head.mp3");
     QTest::newRow("WAV file") << fixtures::path("tone440_stereo_44100_pcm16.wav");
+    // Opening either for reading could wait for ever (a pipe without a writer) or read without end.
+    QTest::newRow("named pipe") << odd_.filePath(QStringLiteral("pipe.mp3"));
+    QTest::newRow("link to a device") << odd_.filePath(QStringLiteral("device.mp3"));
 }
 
 void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn()

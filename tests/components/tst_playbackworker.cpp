@@ -44,6 +44,8 @@ struct FakeRecord {
     int resumes = 0;
     // Every sample handed over since the last start, interleaved.
     std::vector<qint16> written;
+    // The gains asked for, in order.
+    std::vector<std::pair<double, double>> volumes;
 };
 
 // The sound server as the worker sees it: each output plays what it was handed at the stepped clock's pace,
@@ -128,6 +130,7 @@ private:
         }
         qint64 playedUSecs() override { return playedFrames() * 1'000'000 / format().sampleRate(); }
         bool failed() override { return running_ && server_.lost; }
+        void setVolume(double left, double right) override { record_->volumes.emplace_back(left, right); }
 
     private:
         qint64 writtenFrames() const { return qint64(record_->written.size()) / format().channelCount(); }
@@ -279,6 +282,7 @@ private slots:
     void lostServerPlaysOnSilentlyFromWhereItWas();
     void stalledOutputEndsTheSongAfterTheGrace();
     void releasedOutputPicksUpWhereItWas();
+    void volumeGoesToTheOutputAndTheSamplesStayTheSongs();
     void engineLogIsQuietUntilSwitchedOn();
 };
 
@@ -642,6 +646,39 @@ void TestPlaybackWorker::releasedOutputPicksUpWhereItWas()
     rig.worker.resume();
     QCOMPARE(rig.server.asked, 3);
     QVERIFY(runBeginsAt(rig.server.last(), song, held, 2));
+}
+
+// The output applies the volume after its buffer, so the worker hands it the song's own samples and passes each
+// volume change on at once, also to an output made later (a song of another format).
+void TestPlaybackWorker::volumeGoesToTheOutputAndTheSamplesStayTheSongs()
+{
+    const QString file = QStringLiteral("tone440_stereo_44100_cbr128.mp3");
+    const std::vector<qint16> song = decodeAll(file);
+    Rig rig;
+    rig.volume.left = 40;
+    QVERIFY(rig.load(file));
+    rig.worker.play(1, 0);
+    using Gains = std::pair<double, double>;
+    QCOMPARE(rig.server.last().volumes, std::vector<Gains>({{0.4, 1.0}}));
+    rig.run(300ms);
+    rig.volume.left = 100;
+    rig.volume.right = 0;
+    rig.worker.volumeChanged();
+    QCOMPARE(rig.server.last().volumes.back(), Gains(1.0, 0.0));
+    rig.run(500ms);
+    const FakeRecord &record = rig.server.last();
+    QVERIFY(record.written.size() > size_t(rig.frameAt(700)) * 2);
+    for (size_t i = 0; i < record.written.size() && i < song.size(); ++i)
+        QCOMPARE(record.written[i], song[i]);
+
+    rig.worker.pause();
+    rig.volume.right = 70;
+    rig.worker.volumeChanged();
+    QCOMPARE(rig.server.last().volumes.back(), Gains(1.0, 0.7));
+    QVERIFY(rig.load("tone440_mono_32000_cbr128.mp3"));
+    rig.worker.play(2, 0);
+    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.last().volumes, std::vector<Gains>({{1.0, 0.7}}));
 }
 
 // The engine's log says nothing by default; switched on through QT_LOGGING_RULES it tells of a refused output

@@ -1,8 +1,11 @@
 // The now-playing display's rules over plain values.
 
 #include "playback/NowPlaying.h"
+#include "playback/TimeRow.h"
 
 #include <QTest>
+
+#include <cmath>
 
 class TestNowPlaying : public QObject
 {
@@ -14,7 +17,12 @@ private slots:
     void longTitleIsCutAtTheFirstTick();
     void fileNameAfterLastSlash_data();
     void fileNameAfterLastSlash();
-    void timeTextHasSeconds();
+    void minutesSecondsFormat_data();
+    void minutesSecondsFormat();
+    void timeRowText_data();
+    void timeRowText();
+    void fittingPointSize_data();
+    void fittingPointSize();
     void thumbDrag_data();
     void thumbDrag();
     void scales();
@@ -26,9 +34,12 @@ void TestNowPlaying::marqueeRotates_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("rotated");
-    QTest::newRow("empty stays empty") << "" << "";
-    QTest::newRow("one character stays") << "a" << "a";
-    QTest::newRow("moves left and wraps") << "  ab" << " ab ";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("one character stays") << "a"
+                                         << "a";
+    QTest::newRow("moves left and wraps") << "  ab"
+                                          << " ab ";
 }
 
 void TestNowPlaying::marqueeRotates()
@@ -55,10 +66,14 @@ void TestNowPlaying::fileNameAfterLastSlash_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full path") << "/music/My_Song.MP3" << "My_Song.MP3";
-    QTest::newRow("no slash") << "song.mp3" << "song.mp3";
-    QTest::newRow("trailing slash") << "/music/" << "";
-    QTest::newRow("double slash join") << "/lists//rock/a.mp3" << "a.mp3";
+    QTest::newRow("full path") << "/music/My_Song.MP3"
+                               << "My_Song.MP3";
+    QTest::newRow("no slash") << "song.mp3"
+                              << "song.mp3";
+    QTest::newRow("trailing slash") << "/music/"
+                                    << "";
+    QTest::newRow("double slash join") << "/lists//rock/a.mp3"
+                                       << "a.mp3";
 }
 
 void TestNowPlaying::fileNameAfterLastSlash()
@@ -67,12 +82,73 @@ void TestNowPlaying::fileNameAfterLastSlash()
     QTEST(FileNameOf(path), "name");
 }
 
-void TestNowPlaying::timeTextHasSeconds()
+void TestNowPlaying::minutesSecondsFormat_data()
 {
-    // Whatever the user's format, a duration shows its minutes and seconds and no time zone.
-    const QString text = TimeText(QTime(0, 3, 25));
-    QVERIFY2(text.contains(QStringLiteral("03:25")), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("UTC")), qPrintable(text));
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("minutesSeconds");
+    QTest::newRow("12-hour with marker and zone") << "h:mm:ss AP t"
+                                                  << "mm:ss";
+    QTest::newRow("24-hour") << "HH:mm:ss"
+                             << "mm:ss";
+    QTest::newRow("dots") << "H.mm.ss"
+                          << "mm.ss";
+    QTest::newRow("one-figure fields") << "h:m:s ap"
+                                       << "mm:ss";
+    QTest::newRow("quoted letters before the fields") << "'um' HH-mm-ss"
+                                                      << "mm-ss";
+    QTest::newRow("words between the fields") << "H 'h' mm 'min' ss 's'"
+                                              << "mm:ss";
+    QTest::newRow("no seconds") << "HH:mm"
+                                << "mm:ss";
+    QTest::newRow("empty") << ""
+                           << "mm:ss";
+}
+
+void TestNowPlaying::minutesSecondsFormat()
+{
+    QFETCH(QString, format);
+    QTEST(MinutesSecondsFormat(format), "minutesSeconds");
+}
+
+// The time rows show no hour and no AM/PM marker in any locale, only its minutes and seconds.
+void TestNowPlaying::timeRowText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero, English") << "en_US" << QTime(0, 0) << "00:00";
+    QTest::newRow("3:25, English") << "en_US" << QTime(0, 3, 25) << "03:25";
+    QTest::newRow("past noon, English") << "en_US" << QTime(13, 59, 7) << "59:07";
+    QTest::newRow("past an hour, German") << "de_DE" << QTime(1, 5, 3) << "05:03";
+    QTest::newRow("Finnish") << "fi_FI" << QTime(0, 3, 25) << "03.25";
+    QTest::newRow("C") << "C" << QTime(0, 3, 25) << "03:25";
+}
+
+void TestNowPlaying::timeRowText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QTEST(TimeRowText(time, QLocale(locale)), "text");
+}
+
+void TestNowPlaying::fittingPointSize_data()
+{
+    QTest::addColumn<double>("designed");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<double>("size");
+    // The widest text is four pixels a point wide.
+    QTest::newRow("fits as designed") << 8.25 << 36 << 8.25;
+    QTest::newRow("fits exactly") << 9.0 << 36 << 9.0;
+    QTest::newRow("shrinks by quarter points") << 10.0 << 36 << 9.0;
+    QTest::newRow("stops at the smallest size") << 10.0 << 8 << 5.0;
+    QTest::newRow("designed below the smallest") << 4.0 << 8 << 4.0;
+}
+
+void TestNowPlaying::fittingPointSize()
+{
+    QFETCH(double, designed);
+    QFETCH(int, room);
+    QTEST(FittingPointSize(designed, 5.0, room, [](double points) { return int(std::ceil(points * 4)); }), "size");
 }
 
 void TestNowPlaying::thumbDrag_data()

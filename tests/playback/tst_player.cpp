@@ -2,9 +2,12 @@
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
+#include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
+#include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playback/SeekThumb.h"
+#include "playback/TimeRow.h"
 #include "playlist/PlaylistModel.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
@@ -16,6 +19,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +103,8 @@ private slots:
     void playWithNothingToOpenChangesNothing();
     void loadPlaylistFailures();
     void extendedM3uWithLineFeedsPlays();
+    void namedPipeInThePlaylistIsRefusedAtOnce();
+    void longSongWithoutHeaderOpensAtOnceAndItsLengthFollows();
     void shuffledPlayStepsThroughTheShuffledList();
     void volumeSteps_data();
     void volumeSteps();
@@ -105,6 +113,7 @@ private slots:
     void levelDisplayModeAndSpeedAreStored();
     void levelDisplayStartsFromStoredSettings();
     void endReportedAfterStopOnlyFlattensTheTrace();
+    void levelDisplayRestsWhileNothingPlays();
 };
 
 void TestPlayer::transportFollowsEachAction()
@@ -311,6 +320,78 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
     QCOMPARE(h.program->TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));
 }
 
+// A named pipe under a song's name is refused like an unreadable file, without waiting for a writer: the window
+// goes on answering, and Next plays the following song.
+void TestPlayer::namedPipeInThePlaylistIsRefusedAtOnce()
+{
+    Harness h;
+    const QString pipe = h.dir.filePath(QStringLiteral("pipe.mp3"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString a = fixture("short_a_440.mp3");
+    int ticks = 0;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&ticks] { ++ticks; });
+    answering.start(10);
+    h.load(h.writePlaylist({pipe, a}));
+    QCOMPARE(h.program->CurrentFile, pipe);
+    QCOMPARE(h.model().PlayIndex, qint16(1));
+    expectTransport(h, Transport::AtStart);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
+    QVERIFY(h.messages->texts.isEmpty());
+
+    click(h.player().imgSeek1);
+    QCOMPARE(h.program->CurrentFile, a);
+    expectTransport(h, Transport::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 100, 3000);
+    press(h.player().imgstop);
+    release(h.player().imgstop);
+}
+
+// A 200 MB file without a LAME/Xing header (a long recording) starts at once, the window answering its timers
+// throughout; once its frames are counted, the total time and the seek track show the exact length.
+void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
+{
+    Harness h;
+    QFile piece(fixture("sweep_stereo_44100_vbr_noheader.mp3"));
+    QVERIFY(piece.open(QIODevice::ReadOnly));
+    const QByteArray bytes = piece.readAll();
+    constexpr qint64 pieceFrames = 883584;
+    const qint64 copies = 200'000'000 / bytes.size() + 1;
+    // In the harness's folder, which goes with the harness however the test ends.
+    QFile song(h.dir.filePath(QStringLiteral("long.mp3")));
+    QVERIFY(song.open(QIODevice::WriteOnly));
+    for (qint64 i = 0; i < copies; ++i)
+        QCOMPARE(song.write(bytes), qint64(bytes.size()));
+    song.close();
+
+    Player &p = h.player();
+    QSignalSpy counted(&p.MSound1, &MSound::SongLengthChanged);
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 longestGap = 0;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    answering.start(5);
+    clock.start();
+    h.load(h.writePlaylist({song.fileName()}));
+    expectTransport(h, Transport::Playing);
+    QVERIFY(counted.wait(20000));
+    QTest::qWait(50);
+    answering.stop();
+    QVERIFY2(longestGap < 50, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longestGap)));
+    QCOMPARE(counted.count(), 1);
+
+    const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
+    QCOMPARE(p.MSound1.SongLength(), length);
+    QCOMPARE(p.Label7->text(), TimeRowText(p.MSound1.TotalTime()));
+    QCOMPARE(p.Picture10->width(), twips::toPixels(TrackWidthForLength(length)));
+    press(p.imgstop);
+    release(p.imgstop);
+}
+
 void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
 {
     // Draws 0.9, 0.1, 0.5 over three songs pick rows 2, 0, 1.
@@ -510,6 +591,53 @@ void TestPlayer::endReportedAfterStopOnlyFlattensTheTrace()
     QCOMPARE(p.Lines->segmentY2(29), 195);
     QCOMPARE(h.program->OutputLevel, 0.0f);
     QVERIFY(!p.Timer1.isActive());
+}
+
+// With nothing playing the engine reads 0, and once a tick has drawn that, the trace stays as it is: the display's
+// timers rest (keeping their interval and mode) until a song plays or goes on, or the mode changes.
+void TestPlayer::levelDisplayRestsWhileNothingPlays()
+{
+    Harness h;
+    Player &p = h.player();
+    const auto atCentre = [&p] {
+        for (int line = 1; line <= 29; ++line) {
+            if (p.Lines->segmentY1(line) != 200 || p.Lines->segmentY2(line) != 200) {
+                return false;
+            }
+        }
+        return true;
+    };
+    p.StartLevelDisplay();
+    QVERIFY(p.HiTime1.Enabled() && !p.HiTime1.Resting());
+    QTRY_VERIFY(p.HiTime1.Resting());
+    QVERIFY(p.HiTime1.Enabled());
+    QCOMPARE(p.HiTime1.Interval(), 15);
+    // Its first tick laid the trace on the centre line, Line2 included.
+    QVERIFY(atCentre());
+    QCOMPARE(p.Label19->text(), QStringLiteral("0"));
+
+    h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")}));
+    expectTransport(h, Transport::Playing);
+    QVERIFY(!p.HiTime1.Resting());
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+    QTest::qWait(100);
+    QVERIFY(!p.HiTime1.Resting());
+
+    click(p.imgpause);
+    QTRY_VERIFY(p.HiTime1.Resting());
+    QVERIFY(atCentre());
+    click(p.imgPauseP);
+    QVERIFY(!p.HiTime1.Resting());
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+
+    press(p.imgstop);
+    release(p.imgstop);
+    QTRY_VERIFY(p.HiTime1.Resting());
+    // Another mode draws its own first tick: the envelope at 0 leaves the trace where it is, and rests.
+    click(p.Image2);
+    QVERIFY(p.HiTime2.Enabled() && !p.HiTime2.Resting());
+    QTRY_VERIFY(p.HiTime2.Resting());
+    QVERIFY(atCentre());
 }
 
 QTEST_MAIN(TestPlayer)

@@ -1,5 +1,6 @@
 #include "settings/General.h"
 #include "settings/HiveFile.h"
+#include "settings/HiveStorage.h"
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
 
@@ -19,6 +20,8 @@ namespace
 {
 
 const QString LM = QStringLiteral("HKEY_LOCAL_MACHINE");
+// A value that holds a word, not a path: its reads stop at 254 characters.
+const QString Word = QStringLiteral("Display");
 
 QByteArray contentOf(const QString &path)
 {
@@ -63,6 +66,7 @@ private slots:
 
     void damagedFileIsKeptAsideAndReadEmpty_data();
     void damagedFileIsKeptAsideAndReadEmpty();
+    void everyDamagedFileIsKeptUpToTheBound();
     void missingFolderIsCreatedOnFirstWrite();
     void writeToAnUnwritablePlaceFailsSilently();
     void failedWriteKeepsTheFormerValue();
@@ -87,40 +91,54 @@ void TestGeneral::init()
 
 void TestGeneral::textReadsBack_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << QStringLiteral("True") << QStringLiteral("True");
-    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("plain") << Word << QStringLiteral("True") << QStringLiteral("True");
+    QTest::newRow("empty") << Word << QString() << QString();
     QTest::newRow("backslashes and quotes")
-        << QStringLiteral("C:\\Music\\\"Live\"\\") << QStringLiteral("C:\\Music\\\"Live\"\\");
-    QTest::newRow("non-ASCII path") << QStringLiteral("/home/jürgen/Musik/Ørsted ♫")
+        << Word << QStringLiteral("C:\\Music\\\"Live\"\\") << QStringLiteral("C:\\Music\\\"Live\"\\");
+    QTest::newRow("non-ASCII path") << Word << QStringLiteral("/home/jürgen/Musik/Ørsted ♫")
                                     << QStringLiteral("/home/jürgen/Musik/Ørsted ♫");
-    QTest::newRow("line breaks") << QStringLiteral("a\nb\r\n") << QStringLiteral("a\nb\r\n");
-    QTest::newRow("the text Error") << QStringLiteral("Error") << QStringLiteral("Error");
-    QTest::newRow("trailing blanks stay") << QStringLiteral("abc  ") << QStringLiteral("abc  ");
-    QTest::newRow("leading blanks go") << QStringLiteral("   abc") << QStringLiteral("abc");
-    QTest::newRow("blanks both ends") << QStringLiteral("  a b  ") << QStringLiteral("a b  ");
-    QTest::newRow("only blanks") << QStringLiteral("    ") << QString();
-    QTest::newRow("leading tab stays") << QStringLiteral("\tabc") << QStringLiteral("\tabc");
-    QTest::newRow("254 characters") << QString(254, u'x') << QString(254, u'x');
-    QTest::newRow("254 non-ASCII characters") << QString(254, u'é') << QString(254, u'é');
-    QTest::newRow("255 characters") << QString(255, u'x') << QStringLiteral("Error");
+    QTest::newRow("line breaks") << Word << QStringLiteral("a\nb\r\n") << QStringLiteral("a\nb\r\n");
+    QTest::newRow("the text Error") << Word << QStringLiteral("Error") << QStringLiteral("Error");
+    QTest::newRow("trailing blanks stay") << Word << QStringLiteral("abc  ") << QStringLiteral("abc  ");
+    QTest::newRow("leading blanks go") << Word << QStringLiteral("   abc") << QStringLiteral("abc");
+    QTest::newRow("blanks both ends") << Word << QStringLiteral("  a b  ") << QStringLiteral("a b  ");
+    QTest::newRow("only blanks") << Word << QStringLiteral("    ") << QString();
+    QTest::newRow("leading tab stays") << Word << QStringLiteral("\tabc") << QStringLiteral("\tabc");
+    QTest::newRow("254 characters") << Word << QString(254, u'x') << QString(254, u'x');
+    QTest::newRow("254 non-ASCII characters") << Word << QString(254, u'é') << QString(254, u'é');
+    QTest::newRow("255 characters") << Word << QString(255, u'x') << QStringLiteral("Error");
     QTest::newRow("255 characters, 3 leading blanks")
-        << QStringLiteral("   ") + QString(252, u'x') << QStringLiteral("Error");
-    QTest::newRow("deep folder of 300 characters")
-        << QStringLiteral("/home/ana") + QString(291, u'd') << QStringLiteral("Error");
+        << Word << QStringLiteral("   ") + QString(252, u'x') << QStringLiteral("Error");
+    const QString deep = QStringLiteral("/home/ana/") + QString(290, u'd');
+    QTest::newRow("300 characters") << Word << deep << QStringLiteral("Error");
+    QTest::newRow("drive of 300 characters") << QStringLiteral("Drive1") << deep << QStringLiteral("Error");
+
+    // The paths the program keeps read back whole, whatever their length; their leading blanks still go.
+    QTest::newRow("folder of 300 characters") << QStringLiteral("Dir1") << deep << deep;
+    QTest::newRow("file-list path of 255 characters") << QStringLiteral("File1") << deep.left(255) << deep.left(255);
+    const QString list = QStringLiteral("/home/ana/") + QString(3986, u'p') + QStringLiteral(".m3u");
+    QTest::newRow("playlist path of 4,000 characters") << QStringLiteral("String Value2") << list << list;
+    QTest::newRow("4,096 non-ASCII characters") << QStringLiteral("Dir1") << QString(4096, u'ü') << QString(4096, u'ü');
+    QTest::newRow("path name in other letter case") << QStringLiteral("dir1") << deep << deep;
+    QTest::newRow("long path, leading blanks") << QStringLiteral("Dir1") << QStringLiteral("  ") + deep << deep;
+    QTest::newRow("long path, trailing blanks")
+        << QStringLiteral("Dir1") << deep + QStringLiteral("  ") << deep + QStringLiteral("  ");
 }
 
 void TestGeneral::textReadsBack()
 {
+    QFETCH(QString, name);
     QFETCH(QString, written);
     QFETCH(QString, expected);
     General writer(messages_, hivePath());
-    writer.WriteSettingText(LM, QStringLiteral("Dir1"), written);
+    writer.WriteSettingText(LM, name, written);
     // A second store on the same file: the value comes from the file, not from the writer.
     General reader(messages_, hivePath());
-    QCOMPARE(reader.ReadSettingText(LM, QStringLiteral("Dir1")), expected);
+    QCOMPARE(reader.ReadSettingText(LM, name), expected);
     QVERIFY(messages_.texts.isEmpty());
 }
 
@@ -363,15 +381,15 @@ void TestGeneral::storeErrorsShowOnlyWhenSwitchedOn()
 {
     General store(messages_, hivePath());
     QVERIFY(!store.ShowStoreErrors);
-    store.WriteSettingText(LM, QStringLiteral("Dir1"), QString(255, u'x'));
+    store.WriteSettingText(LM, Word, QString(255, u'x'));
     const QString blocked = dir_->filePath(QStringLiteral("file"));
     QVERIFY(writeFile(blocked, "a regular file"));
     General unwritable(messages_, blocked + QStringLiteral("/velloro/settings.reg"));
 
     auto failingCalls = [&] {
-        store.ReadSettingText(LM, QStringLiteral("Dir1"));
+        store.ReadSettingText(LM, Word);
         store.ReadSettingText(LM, QStringLiteral("Drive1"));
-        store.ReadSettingNumber(LM, QStringLiteral("Dir1"));
+        store.ReadSettingNumber(LM, Word);
         unwritable.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
     };
     failingCalls();
@@ -418,6 +436,40 @@ void TestGeneral::damagedFileIsKeptAsideAndReadEmpty()
     QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Display")), QStringLiteral("Error"));
     QCOMPARE(contentOf(aside), damaged);
     QVERIFY(registry::parseHive(contentOf(hivePath())).has_value());
+    QVERIFY(messages_.texts.isEmpty());
+}
+
+// Damaged files follow one another, some replaced by a write in between and some not: each is kept, the newest
+// under ".bad" and the older ones numbered by age, until the bound drops the oldest.
+void TestGeneral::everyDamagedFileIsKeptUpToTheBound()
+{
+    constexpr int Damaged = registry::KeptDamagedFiles + 3;
+    QList<QByteArray> written;
+    for (int i = 0; i < Damaged; ++i) {
+        const QByteArray damaged = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE]\n\"Display\"=\"cut " + QByteArray::number(i);
+        written.prepend(damaged);
+        QVERIFY(writeFile(hivePath(), damaged));
+        General store(messages_, hivePath());
+        // Read more than once, the same damaged file is kept once.
+        QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Display")), QStringLiteral("Error"));
+        QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Check")), QStringLiteral("Error"));
+        if (i % 2 == 0) {
+            store.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
+            QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Check")), QStringLiteral("True"));
+        }
+        const int kept = qMin(i + 1, registry::KeptDamagedFiles);
+        for (int age = 0; age < kept; ++age) {
+            const QString aside = hivePath() + QStringLiteral(".bad") +
+                                  (age == 0 ? QString() : QStringLiteral(".") + QString::number(age));
+            QCOMPARE(contentOf(aside), written.at(age));
+        }
+    }
+    QStringList expected{QStringLiteral("settings.reg"), QStringLiteral("settings.reg.bad")};
+    for (int age = 1; age < registry::KeptDamagedFiles; ++age) {
+        expected << QStringLiteral("settings.reg.bad.") + QString::number(age);
+    }
+    // No temporary copy, lock file or copy past the bound is left.
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     QVERIFY(messages_.texts.isEmpty());
 }
 

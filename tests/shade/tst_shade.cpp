@@ -75,9 +75,11 @@ struct Harness : TestProgram {
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), true)
     {
         program->settings().WriteSettingText(Root, QStringLiteral("Check"), QStringLiteral("True"));
-        StartProgram(*program);
+        StartProgram(*program, [this] { started = true; });
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
+        QTRY_VERIFY(started);
     }
+    bool started = false;
 
     Shade &shade() { return program->shade(); }
     QString stored(const QString &name) { return program->settings().ReadSettingText(Root, name); }
@@ -197,9 +199,11 @@ void TestShade::elements()
     QVERIFY(element);
     QCOMPARE(element->geometry(), twips::rect(place.x(), place.y(), place.width(), place.height()));
     QCOMPARE(element->toolTip(), tip);
-    // The panels lie over both ends of the time.
-    QCOMPARE(s.Label3->text(), QStringLiteral("12:00:00 AM"));
-    QCOMPARE(s.Label3->pos(), QPoint(twips::toPixels(30), 0));
+    // The time, minutes and seconds alone, lies between the panels.
+    QCOMPARE(s.Label3->text(), QStringLiteral("00:00"));
+    QCOMPARE(s.Label3->x(), s.Picture1->geometry().right() + 1);
+    QCOMPARE(s.Label3->geometry().right() + 1, s.Picture2->x());
+    QCOMPARE(s.Label3->y(), 0);
     QCOMPARE(s.Label3->palette().color(QPalette::WindowText), QColor(0xff, 0, 0));
     QVERIFY(s.Label3->font().bold());
     QCOMPARE(s.Label3->font().pointSizeF(), 6.75);
@@ -520,7 +524,7 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QTRY_VERIFY(first.isNull());
     expectAtStart(h);
     QCOMPARE(fresh.windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(fresh.Label3->text(), QStringLiteral("12:00:00 AM"));
+    QCOMPARE(fresh.Label3->text(), QStringLiteral("00:00"));
     // Hidden, it still receives the refresh, which goes on while the song is paused.
     QTRY_COMPARE_WITH_TIMEOUT(fresh.windowTitle(), p.Text1->text(), 750);
     QTRY_COMPARE_WITH_TIMEOUT(fresh.Label3->text(), p.Label4->text(), 750);

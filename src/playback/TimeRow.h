@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+
+class QLabel;
+class QWidget;
+
+// The time rows: the Player's total and elapsed time and the compact window's elapsed time. Each row shows the
+// minutes and seconds of its time alone, in the room between the two black panels that frame it, so that no hour,
+// no AM/PM marker and no cut figure shows whatever the widths of the installed face.
+
+// The minutes and seconds part of a time format: its minutes and seconds fields, two figures each, joined by the
+// separator the format puts between them ("mm:ss" of "h:mm:ss AP", "mm.ss" of "HH.mm.ss"). A separator with
+// letters or figures in it, or longer than two characters, or a format without both fields, gives "mm:ss".
+QString MinutesSecondsFormat(const QString &timeFormat);
+
+// A time row's text: the minutes and seconds of `time` in the locale's long time format, the one with seconds.
+QString TimeRowText(const QTime &time, const QLocale &locale = QLocale::system());
+
+// The point size a time row takes: `designed`, or the largest size below it in quarter points down to `smallest`
+// at which `widthAt` (the pixel width of the row's widest text at a size) fits in `room` pixels; `smallest` when
+// none does.
+double FittingPointSize(double designed, double smallest, int room, const std::function<int(double)> &widthAt);
+
+// Lays `label` into the room between the right edge of `leftPanel` and the left edge of `rightPanel`, its
+// siblings: the label takes that room exactly, at its own top and height, with its text centred, and its font,
+// from its present size, takes the size at which every minutes-and-seconds text fits with a clear pixel on each
+// side. The window calls it once its fonts and places are set, and again whenever its layout changes them.
+void FitTimeRow(QLabel *label, const QWidget *leftPanel, const QWidget *rightPanel);

@@ -1,0 +1,243 @@
+// The time rows of the Player (total and elapsed time) and of the compact window (elapsed time), through the real
+// widgets: minutes and seconds alone, drawn whole in the room between their black panels and covered by nothing,
+// in every transport state, at the screen's density, in each face the install script installs.
+
+#include "base/Density.h"
+#include "base/SkinImage.h"
+#include "playback/Player.h"
+#include "playback/TimeRow.h"
+#include "shade/Shade.h"
+#include "support/Fixtures.h"
+#include "support/TestProgram.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace
+{
+
+struct Harness : TestProgram {
+    Harness()
+    {
+        player().applyLayout(IsDefaultDensity());
+        player().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player()));
+    }
+
+    void load(const QString &path)
+    {
+        chooser->answers.enqueue(path);
+        QTest::mousePress(player().imgLoad, Qt::LeftButton);
+        QTest::mouseRelease(player().imgLoad, Qt::LeftButton);
+    }
+};
+
+struct TimeRowWidgets {
+    QLabel *label;
+    const QWidget *leftPanel;
+    const QWidget *rightPanel;
+};
+
+QList<TimeRowWidgets> timeRows(Harness &h)
+{
+    Player &p = h.player();
+    Shade &s = h.program->shade();
+    return {{p.Label7, p.Picture2, p.Picture3}, {p.Label4, p.Picture2, p.Picture3}, {s.Label3, s.Picture1, s.Picture2}};
+}
+
+// The bounding box of the pixels an image draws, or an empty one.
+QRect inkIn(const QImage &picture)
+{
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) > 0) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// What the label draws, on a clear picture of its own size.
+QRect inkOfLabel(QLabel *label)
+{
+    QImage picture(label->size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    label->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return inkIn(picture);
+}
+
+// The same text in the same face, drawn with room to spare all round.
+QSize inkOfText(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    QImage picture(metrics.horizontalAdvance(label->text()) * 2 + 40, metrics.height() * 2 + 40,
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(label->font());
+    painter.setPen(Qt::red);
+    painter.drawText(QPoint(20, 20 + metrics.ascent()), label->text());
+    painter.end();
+    return inkIn(picture).size();
+}
+
+// One row: its text is minutes and seconds; it lies in the room between its panels, clear of both; the text is
+// drawn whole with a clear pixel on each side; and nothing of the window lies over any part of it.
+void expectRow(const TimeRowWidgets &row)
+{
+    QLabel *label = row.label;
+    const QString name = label->window()->objectName() + QLatin1Char('.') + label->objectName();
+    static const QRegularExpression minutesSeconds(QStringLiteral("^[0-5][0-9]:[0-5][0-9]$"));
+    QVERIFY2(minutesSeconds.match(label->text()).hasMatch(), qPrintable(name + QStringLiteral(": ") + label->text()));
+    QVERIFY2(label->isVisibleTo(label->window()), qPrintable(name));
+
+    const QRect place = label->geometry();
+    QVERIFY2(!place.intersects(row.leftPanel->geometry()), qPrintable(name));
+    QVERIFY2(!place.intersects(row.rightPanel->geometry()), qPrintable(name));
+    QCOMPARE(place.left(), row.leftPanel->geometry().right() + 1);
+    QCOMPARE(place.right() + 1, row.rightPanel->x());
+    QVERIFY2(label->window()->rect().contains(place), qPrintable(name));
+
+    const QRect ink = inkOfLabel(label);
+    QVERIFY2(!ink.isEmpty(), qPrintable(name));
+    QVERIFY2(ink.left() > 0 && ink.right() < label->width() - 1, qPrintable(name));
+    QVERIFY2(ink.top() >= 0 && ink.bottom() < label->height(), qPrintable(name));
+    // Drawn at a fraction of a pixel, the text may spread over one more column, never over fewer.
+    const QSize whole = inkOfText(label);
+    QVERIFY2(ink.width() >= whole.width() && ink.height() >= whole.height(), qPrintable(name));
+
+    QWidget *window = label->window();
+    for (const QPoint corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight(), ink.center()}) {
+        QCOMPARE(window->childAt(label->mapTo(window, corner)), label);
+    }
+}
+
+void expectRows(Harness &h)
+{
+    for (const TimeRowWidgets &row : timeRows(h)) {
+        expectRow(row);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+    }
+}
+
+// Checks every row, and ends the test function at the first failure.
+#define EXPECT_ROWS(h)                                                                                                 \
+    do {                                                                                                               \
+        expectRows(h);                                                                                                 \
+        if (QTest::currentTestFailed()) {                                                                              \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
+
+void click(QWidget *widget)
+{
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+} // namespace
+
+class TestTimeRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTransportState();
+    void eachInstalledFace_data();
+    void eachInstalledFace();
+};
+
+void TestTimeRows::everyTransportState()
+{
+    Harness h;
+    Player &p = h.player();
+    Shade &s = h.program->shade();
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+
+    // Before the first song.
+    QCOMPARE(p.Label7->text(), QStringLiteral("00:00"));
+    QCOMPARE(p.Label4->text(), QStringLiteral("00:00"));
+    QCOMPARE(s.Label3->text(), QStringLiteral("00:00"));
+    EXPECT_ROWS(h);
+
+    // Playing: a one-minute song.
+    h.load(h.writePlaylist({fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"))}));
+    QTRY_VERIFY_WITH_TIMEOUT(p.Label4->text() != QStringLiteral("00:00"), 3000);
+    QVERIFY2(p.Label4->text().startsWith(QStringLiteral("00:0")), qPrintable(p.Label4->text()));
+    QCOMPARE(p.Label7->text(), QStringLiteral("01:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.Label4->text(), 750);
+    EXPECT_ROWS(h);
+
+    // Paused: the refresh goes on, and the times stay.
+    click(p.imgpause);
+    QVERIFY(p.imgPauseP->isShown());
+    const QString heldAt = p.Label4->text();
+    QTest::qWait(1100);
+    QCOMPARE(p.Label4->text(), heldAt);
+    EXPECT_ROWS(h);
+
+    // Stopped: the rows keep their last texts.
+    click(p.imgstop);
+    QVERIFY(p.imgplay->isShown());
+    QTest::qWait(600);
+    QCOMPARE(p.Label4->text(), heldAt);
+    EXPECT_ROWS(h);
+}
+
+void TestTimeRows::eachInstalledFace_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("spacing"); // per cent of the face's own letter spacing
+    QTest::addColumn<int>("smaller");    // 1: the row's size must give way, 0: it must not, -1: either
+    // The first face, and the one that stands in where it is missing, whose wider figures may need a smaller size.
+    QTest::newRow("Liberation Sans") << QStringLiteral("Liberation Sans") << 100.0 << 0;
+    QTest::newRow("DejaVu Sans") << QStringLiteral("DejaVu Sans") << 100.0 << -1;
+    // A face far wider than the room.
+    QTest::newRow("DejaVu Sans spaced wide") << QStringLiteral("DejaVu Sans") << 130.0 << 1;
+}
+
+void TestTimeRows::eachInstalledFace()
+{
+    QFETCH(QString, family);
+    QFETCH(double, spacing);
+    QFETCH(int, smaller);
+    Harness h;
+    Player &p = h.player();
+    Shade &s = h.program->shade();
+    const double designedPoints = p.Label7->font().pointSizeF();
+    for (const TimeRowWidgets &row : timeRows(h)) {
+        QFont font = row.label->font();
+        font.setFamilies({family});
+        font.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        row.label->setFont(font);
+        QCOMPARE(QFontInfo(font).family(), family);
+    }
+    p.fitTimeRows();
+    FitTimeRow(s.Label3, s.Picture1, s.Picture2);
+    if (smaller >= 0) {
+        QCOMPARE(p.Label7->font().pointSizeF() < designedPoints, smaller == 1);
+    }
+
+    for (const QTime time : {QTime(0, 0), QTime(0, 59, 59), QTime(0, 48, 48), QTime(0, 11, 11), QTime(23, 44, 40)}) {
+        for (const TimeRowWidgets &row : timeRows(h)) {
+            row.label->setText(TimeRowText(time));
+        }
+        expectRows(h);
+        if (QTest::currentTestFailed()) {
+            qInfo() << "at" << time;
+            return;
+        }
+    }
+}
+
+QTEST_MAIN(TestTimeRows)
+#include "tst_timerows.moc"
