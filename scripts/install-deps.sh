@@ -21,6 +21,8 @@ done
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
+    # the fuzz build: clang and its libFuzzer and sanitizer runtimes
+    clang libclang-rt-14-dev
     # toolkit
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libqt6multimedia6
     qt6-qpa-plugins libgl-dev

@@ -12,7 +12,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/at-exit.sh"
 VELLORO_DESKTOP_PIDS=()
 
 velloro_desktop_stop() {
-    local pid
+    local i pid
     # Tray and window manager first, the X server last.
     for ((i = ${#VELLORO_DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do
         pid=${VELLORO_DESKTOP_PIDS[i]}

@@ -2,19 +2,57 @@
 # Installs what is missing, builds Velloro and its tests (warnings are errors), and runs every test through
 # CTest. Sound tests play through a private PulseAudio server with a null sink when no server is reachable; tests
 # of the windows on a desktop run on a private X server with a window manager, a tray and a session bus.
+#
+#   scripts/test.sh [--sanitize | --fuzz] [ctest arguments...]
+#
+# Each kind of build lives in a folder of its own beside the others:
+#   build           (no option) the normal build: the program, its tests and the benchmarks
+#   build-sanitize  --sanitize: the tests under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included; any
+#                   report, in a test or in a program it starts, fails the run
+#   build-fuzz      --fuzz: clang with libFuzzer; each fuzz target fuzzes for a bounded time from its seed corpus
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+mode=normal
+case "${1:-}" in
+--sanitize) mode=sanitize; shift ;;
+--fuzz) mode=fuzz; shift ;;
+esac
+
 ./scripts/install-deps.sh
 
-build_dir=${VELLORO_BUILD_DIR:-build}
+config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORO_WERROR=ON)
+targets=()
+case $mode in
+normal)
+    build_dir=${VELLORO_BUILD_DIR:-build}
+    ;;
+sanitize)
+    build_dir=${VELLORO_BUILD_DIR:-build-sanitize}
+    # Only what the tests need, at -O1: a third less to compile than -O2, and the stacks still name every line.
+    config+=(-DVELLORO_SANITIZE=ON -DVELLORO_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG")
+    ;;
+fuzz)
+    build_dir=${VELLORO_BUILD_DIR:-build-fuzz}
+    # The fuzz targets compile the parsers they test into themselves: nothing else of the program is built.
+    config+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELLORO_FUZZ=ON -DVELLORO_TESTS=OFF
+             -DVELLORO_BENCH=OFF)
+    targets=(--target velloro_fuzz_targets)
+    ;;
+esac
+
 generator=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ]; then
     generator=(-G Ninja)
 fi
-cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORO_WERROR=ON \
-    ${VELLORO_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+# shellcheck disable=SC2086 # VELLORO_CMAKE_ARGS is a list of arguments
+cmake -S . -B "$build_dir" "${generator[@]}" "${config[@]}" ${VELLORO_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"
+
+if [ "$mode" = fuzz ]; then
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+    exit
+fi
 
 # shellcheck source=scripts/private-pulse.sh
 source ./scripts/private-pulse.sh
@@ -27,4 +65,32 @@ velloro_desktop_start
 export VELLORO_SCREENSHOTS=${VELLORO_SCREENSHOTS:-$PWD/$build_dir/screenshots}
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+
+if [ "$mode" = normal ]; then
+    ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
+    exit
+fi
+
+# AddressSanitizer and leak reports go to files, one per process, so that a report from a program that a test
+# starts (the player started a second time, a helper) fails the run as well as one from the test itself. An
+# undefined-behaviour report stops the process that makes it: its test fails and shows it. The suppressions name only
+# faults that lie wholly inside system libraries; each entry says why.
+reports=$PWD/$build_dir/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
+suppressions=$PWD/scripts/sanitizer
+export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:log_path=$reports/report:log_exe_name=1"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
+
+status=0
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+if compgen -G "$reports/report*" >/dev/null; then
+    for report in "$reports"/report*; do
+        echo "=== sanitizer report: $(basename "$report")"
+        cat "$report"
+    done
+    echo "Sanitizer reports: see above (also kept in $reports)." >&2
+    [ "$status" -ne 0 ] || status=1
+fi
+exit "$status"
