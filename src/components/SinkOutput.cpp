@@ -127,20 +127,21 @@ bool SinkOutput::start()
     dropStream();
     if (pa_context_get_state(context_) != PA_CONTEXT_READY)
         return false;
-    pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(format().sampleRate()), uint8_t(format().channelCount())};
+    pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, uint32_t(format().sampleRate()), uint8_t(format().channelCount())};
     pa_channel_map map;
-    if (!pa_sample_spec_valid(&spec) || !pa_channel_map_init_auto(&map, spec.channels, PA_CHANNEL_MAP_DEFAULT))
+    if (!pa_sample_spec_valid(&sampleFormat) ||
+        !pa_channel_map_init_auto(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT))
         return false;
-    stream_ = pa_stream_new(context_, "Velloro", &spec, &map);
+    stream_ = pa_stream_new(context_, "Velloro", &sampleFormat, &map);
     if (!stream_)
         return false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream *, void *loop) { wakeWaiter(loop); }, loop_);
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &spec));
+    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &sampleFormat));
     buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs - DeviceMs) / 2 * PA_USEC_PER_MSEC, &spec));
+    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs - DeviceMs) / 2 * PA_USEC_PER_MSEC, &sampleFormat));
     buffer.fragsize = uint32_t(-1);
     // The gains are applied to the samples; the stream itself stays at full volume.
     forget();

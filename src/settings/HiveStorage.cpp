@@ -173,18 +173,16 @@ bool HiveStorage::replaceWith(const QByteArray &bytes) const
     return commitDurably(out);
 }
 
+// What a read that found no damage tells its caller: a missing file is an empty store.
+qint32 HiveStorage::statusOf(Found found)
+{
+    return found == Found::Unreadable ? status::CantRead : status::Success;
+}
+
 qint32 HiveStorage::load(HiveContent &content) const
 {
-    switch (read(content)) {
-    case Found::Hive:
-    case Found::Missing:
-        return status::Success;
-    case Found::Unreadable:
-        return status::CantRead;
-    case Found::Damaged:
-        return keepDamagedAside(content);
-    }
-    return status::Success;
+    const Found found = read(content);
+    return found == Found::Damaged ? keepDamagedAside(content) : statusOf(found);
 }
 
 // Keeps the damaged file aside under the lock. Another copy of the program may have kept and replaced it since
@@ -193,15 +191,9 @@ qint32 HiveStorage::keepDamagedAside(HiveContent &content) const
 {
     QLockFile lock(lockPath());
     if (acquire(lock)) {
-        switch (read(content)) {
-        case Found::Hive:
-        case Found::Missing:
-            return status::Success;
-        case Found::Unreadable:
-            return status::CantRead;
-        case Found::Damaged:
-            break;
-        }
+        const Found found = read(content);
+        if (found != Found::Damaged)
+            return statusOf(found);
     }
     content = HiveContent();
     if (lock.isLocked() && keepAside())

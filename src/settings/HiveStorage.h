@@ -43,6 +43,7 @@ public:
 private:
     enum class Found { Hive, Missing, Unreadable, Damaged };
     Found read(HiveContent &content) const;
+    static qint32 statusOf(Found found);
     bool keepAside() const;
     bool makeRoomForNewest() const;
     qint32 keepDamagedAside(HiveContent &content) const;
