@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
+#include <QFontDatabase>
 #include <QIcon>
+
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +25,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
     QApplication::setDesktopFileName(QStringLiteral("velloro"));
     QApplication::setWindowIcon(ProgramIcon());
+    // Reading the desktop's font list is the dearest step before the first text can be laid out. It runs beside
+    // what the main thread does before then (the session bus, the settings, the first elements of the main
+    // window), which waits for it at its first font; a second start that hands its files over waits for it here.
+    const std::jthread fontList([] { QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")); });
 
     // Files from the command line ("velloro FILE...", as the desktop entry starts it).
     QStringList files;

@@ -6,9 +6,7 @@
 
 #include <utility>
 
-CachedLabel::CachedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-}
+CachedLabel::CachedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
 void CachedLabel::setOverStillGround(bool still)
 {
@@ -43,8 +41,8 @@ const QPixmap &CachedLabel::ground()
 
 CachedLabel::Look CachedLabel::currentLook() const
 {
-    return Look{text(),      font(),    palette().color(foregroundRole()), size(), alignment(), isEnabled(),
-                devicePixelRatioF()};
+    return Look{
+        text(), font(), palette().color(foregroundRole()), size(), alignment(), isEnabled(), devicePixelRatioF()};
 }
 
 namespace
@@ -73,12 +71,8 @@ QPixmap CachedLabel::draw(const Look &look) const
     return QPixmap::fromImage(image);
 }
 
-void CachedLabel::paintEvent(QPaintEvent *)
+const QPixmap &CachedLabel::kept(Look look)
 {
-    Look look = currentLook();
-    if (look.size.isEmpty()) {
-        return;
-    }
     if (overStillGround_) {
         ground();
     }
@@ -95,6 +89,25 @@ void CachedLabel::paintEvent(QPaintEvent *)
         look.text = text;
         picture = kept_.insert(text, draw(look));
     }
+    return *picture;
+}
+
+QImage CachedLabel::stillPicture(const QString &text)
+{
+    Look look = currentLook();
+    if (!overStillGround_ || look.size.isEmpty()) {
+        return {};
+    }
+    look.text = text;
+    return kept(look).toImage();
+}
+
+void CachedLabel::paintEvent(QPaintEvent *)
+{
+    const Look look = currentLook();
+    if (look.size.isEmpty()) {
+        return;
+    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, *picture);
+    painter.drawPixmap(0, 0, kept(look));
 }

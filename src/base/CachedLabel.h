@@ -26,6 +26,10 @@ public:
     // or changes size.
     void setOverStillGround(bool still);
 
+    // For a label over still ground: the opaque picture it paints for `text` with its present look and size,
+    // in device pixels; a null picture when it has no size or no still ground.
+    QImage stillPicture(const QString &text);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -43,6 +47,8 @@ private:
 
     Look currentLook() const;
     QPixmap draw(const Look &look) const;
+    // The picture of the look, drawn once and kept while the rest of the look stays.
+    const QPixmap &kept(Look look);
     const QPixmap &ground();
 
     // Everything of the look but the text, shared by every kept picture.

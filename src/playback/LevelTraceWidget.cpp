@@ -1,12 +1,15 @@
 #include "playback/LevelTraceWidget.h"
 
+#include "base/DirectPicture.h"
 #include "base/Twips.h"
+
+#include <QEvent>
 
 #include <QLine>
 #include <QPainter>
 #include <QPalette>
 
-LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent)
+LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent), direct_(new DirectPicture(this))
 {
     segments_.fill(Segment{TraceCentreY, TraceCentreY});
     // Line2, the leftmost segment, starts out at the flat height.
@@ -29,10 +32,69 @@ bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
             changed = true;
         }
     }
-    // Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
     if (changed)
-        repaint();
+        showMoved();
     return changed;
+}
+
+// Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
+void LevelTraceWidget::showMoved()
+{
+    if (picture_.size() != size()) {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+    }
+    {
+        QPainter painter(&picture_);
+        paintTrace(painter);
+        if (front_ && front_->isVisible()) {
+            painter.drawImage(front_->pos() - pos(), frontPicture());
+        }
+    }
+    if (!direct_->show(picture_)) {
+        repaint();
+    }
+}
+
+void LevelTraceWidget::setFrontElement(QWidget *element)
+{
+    if (front_) {
+        front_->removeEventFilter(this);
+    }
+    front_ = element;
+    frontTaken_ = false;
+    if (element) {
+        element->installEventFilter(this);
+    }
+}
+
+// Any paint, move or resize of the front element may change how it looks over the trace.
+bool LevelTraceWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == front_) {
+        switch (event->type()) {
+        case QEvent::Paint:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::PaletteChange:
+            frontTaken_ = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+const QImage &LevelTraceWidget::frontPicture()
+{
+    if (!frontTaken_ && front_) {
+        frontPicture_ = QImage(front_->size(), QImage::Format_ARGB32_Premultiplied);
+        frontPicture_.fill(Qt::transparent);
+        front_->render(&frontPicture_, QPoint(), QRegion(), QWidget::DrawChildren);
+        frontTaken_ = true;
+    }
+    return frontPicture_;
 }
 
 void LevelTraceWidget::apply(const TracePoints &points)
@@ -94,6 +156,12 @@ QSize LevelTraceWidget::sizeHint() const
 
 void LevelTraceWidget::paintEvent(QPaintEvent *)
 {
+    QPainter painter(this);
+    paintTrace(painter);
+}
+
+void LevelTraceWidget::paintTrace(QPainter &painter) const
+{
     std::array<QLine, TraceSegmentCount> lines;
     const double scale = twips::perPixel();
     for (int p = 1; p <= TraceSegmentCount; ++p) {
@@ -103,7 +171,6 @@ void LevelTraceWidget::paintEvent(QPaintEvent *)
             QLine(twips::toPixels(x1, scale), twips::toPixels(segment.y1, scale),
                   twips::toPixels(x1 + TraceSegmentWidth, scale), twips::toPixels(segment.y2, scale));
     }
-    QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
     painter.setPen(QPen(color_, 1));
     painter.drawLines(lines.data(), static_cast<int>(lines.size()));

@@ -3,13 +3,18 @@
 #include "playback/LevelTrace.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
+class DirectPicture;
+
 // The trace of the level display's black panel: the line elements Line1 ... Line29 as one painted widget. Each
 // segment has a fixed X span and its own Y1 and Y2 in twips (Y down from the panel's top, 15 twips to a pixel).
-// The trace ticks every few milliseconds for as long as the program runs, so the widget asks for a repaint only
-// when a segment really moved or its look changed.
+// The trace ticks every few milliseconds while music plays, so the widget draws only when a segment really moved
+// or its look changed, and a moved trace goes to the screen as one picture of its own rectangle, straight to the
+// window system where it can (see DirectPicture), with the element in front of it drawn over it.
 class LevelTraceWidget : public QWidget
 {
     Q_OBJECT
@@ -40,10 +45,18 @@ public:
 
     QSize sizeHint() const override;
 
+    // The element that lies in front of the trace (the interval label): the trace's own picture carries it.
+    void setFrontElement(QWidget *element);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void paintTrace(QPainter &painter) const;
+    void showMoved();
+    const QImage &frontPicture();
+
     struct Segment {
         int y1;
         int y2;
@@ -53,4 +66,11 @@ private:
     std::array<Segment, TraceSegmentCount> segments_;
     QColor color_ = Qt::white;
     bool alternativeLayout_ = false;
+
+    DirectPicture *direct_;
+    QImage picture_;
+    QPointer<QWidget> front_;
+    // The front element as it paints itself over the trace, taken again after it has painted anew.
+    QImage frontPicture_;
+    bool frontTaken_ = false;
 };

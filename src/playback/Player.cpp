@@ -1,13 +1,14 @@
 #include "playback/Player.h"
 
+#include "app/Program.h"
 #include "base/CachedLabel.h"
 #include "base/Panel.h"
-#include "app/Program.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
+#include "playback/LevelReadout.h"
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/SeekThumb.h"
@@ -183,6 +184,7 @@ void Player::buildElements()
     Label19->setMinimumWidth(twips::toPixels(450));
     // The level readout changes with every tick of the level display, over a part of the skin that does not.
     static_cast<CachedLabel *>(Label19)->setOverStillGround(true);
+    readout_ = new LevelReadout(static_cast<CachedLabel *>(Label19));
 
     Picture4 = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
     Lines = new LevelTraceWidget(Picture4);
@@ -191,6 +193,7 @@ void Player::buildElements()
                    twips::designFont(QStringLiteral("Small Fonts"), 6));
     setTextColour(lbltme, QColor(0x80, 0x80, 0x80));
     lbltme->setMinimumWidth(twips::toPixels(300));
+    Lines->setFrontElement(lbltme);
 
     Picture10 = makeBlackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
     Picture11 = new SeekThumb(*skin_, QStringLiteral("Picture11"), Picture10);

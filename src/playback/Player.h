@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/CommonDialog.h"
 #include "app/TrayMessage.h"
+#include "base/CommonDialog.h"
 #include "components/HiTime.h"
 #include "components/MSound.h"
 #include "playback/LoadSteps.h"
@@ -17,6 +17,7 @@
 #include <optional>
 
 class Program;
+class LevelReadout;
 class Skin;
 class SkinImage;
 class LevelTraceWidget;
@@ -182,4 +183,5 @@ private:
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     TrayClicks trayClicks_;
     SurfaceDrag *drag_;
+    LevelReadout *readout_ = nullptr;
 };

@@ -1,7 +1,9 @@
 // The Player's level display: the two tick handlers, the mode switch, the speed buttons and the start-up.
 
 #include "app/Program.h"
+#include "base/DirectPicture.h"
 #include "base/SkinImage.h"
+#include "playback/LevelReadout.h"
 #include "playback/LevelSpeed.h"
 #include "playback/LevelTrace.h"
 #include "playback/LevelTraceWidget.h"
@@ -10,25 +12,17 @@
 void Player::FlattenTrace()
 {
     Lines->flatten();
+    DirectPicture::send();
     wakeLevelDisplay();
 }
 
-// The readout (0 to 100) may change with every tick while music plays. Laying the label out again is the
-// dearest part of showing it, and its size only follows the number of digits, which share one width.
+// The readout (0 to 100) may change with every tick while music plays.
 void Player::showReading()
 {
     // The engine's readings are whole numbers, which read the same as integers, only quicker.
     const float level = program_.OutputLevel;
-    const QString reading = level == static_cast<float>(static_cast<int>(level))
-                                ? QString::number(static_cast<int>(level))
-                                : QString::number(level);
-    if (Label19->text() != reading) {
-        const bool resize = Label19->text().size() != reading.size();
-        Label19->setText(reading);
-        if (resize) {
-            Label19->adjustSize();
-        }
-    }
+    readout_->show(level == static_cast<float>(static_cast<int>(level)) ? QString::number(static_cast<int>(level))
+                                                                        : QString::number(level));
 }
 
 void Player::randomTick()
@@ -37,6 +31,7 @@ void Player::randomTick()
     showReading();
     const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
     restWhenSteady(points.moved && Lines->setPoints(points.y));
+    DirectPicture::send();
 }
 
 void Player::envelopeTick()
@@ -45,6 +40,7 @@ void Player::envelopeTick()
     showReading();
     const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
     restWhenSteady(points.moved && Lines->setPoints(points.y));
+    DirectPicture::send();
 }
 
 // While no song plays the engine reads 0, and once a tick has drawn that, every further tick draws the same picture

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QImage;
+class QWidget;
+
+// Puts a widget's picture on the screen at once, straight into its window on the X server, for the few elements
+// that change many times a second (the level display's trace and readout). Going through the widget's repaint
+// (a paint event, the window's buffer, the buffer's transfer to the server) costs many times the picture itself.
+//
+// The window's own buffer is not touched: once the pictures stop for a moment the widget is updated as usual,
+// so that the window, when uncovered, shows the last picture again. Until then an uncovered window may show an
+// older one for the length of a tick.
+//
+// Where the picture cannot go straight to the screen (no X server, a window not yet shown or covered by its
+// manager, a scaled display, an unusual pixel format, the widget clipped by its parents), show() says so and
+// the caller repaints the widget the ordinary way.
+class DirectPicture : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DirectPicture(QWidget *widget);
+
+    // `picture` covers the widget's whole rectangle, in device pixels. Whether it goes straight to the screen;
+    // it is sent with the next send() (or whatever the program sends to the window system next).
+    bool show(const QImage &picture);
+    // Sends the pictures shown so far: one write to the window system for all the pictures of a tick.
+    static void send();
+
+    // Whether the screen shows a picture the widget's window does not have yet.
+    bool ahead() const { return settle_.isActive(); }
+
+    // How long after the last picture the widget is updated the ordinary way.
+    static constexpr int SettleMs = 200;
+
+signals:
+    // The ordinary update has been asked for: the widget's own state must now paint what the screen shows.
+    void settled();
+
+private:
+    QWidget *widget_;
+    QTimer settle_;
+};
