@@ -107,7 +107,7 @@ private slots:
 
     void eachLibraryIsMappedFromItsFirstUseOn_data();
     void eachLibraryIsMappedFromItsFirstUseOn();
-    void tagReaderBesideTheProgramComesFirst();
+    void tagReaderIsTakenFromBesideTheProgram();
 
     void missingLibraryFailsEachCall();
     void missingFunctionFailsItsCall();
@@ -184,28 +184,32 @@ void TestLazyLibraries::eachLibraryIsMappedFromItsFirstUseOn()
         QVERIFY(QFileInfo(work.filePath(output)).size() > 1000);
 }
 
-// Installed, the tag reader lies beside the program; that copy is the one taken, before the one in the build tree.
-void TestLazyLibraries::tagReaderBesideTheProgramComesFirst()
+// Installed, the tag reader lies beside the program, and that copy is the one taken. A program outside the build
+// tree never takes the build tree's copy: without one beside it, it reads no tags.
+void TestLazyLibraries::tagReaderIsTakenFromBesideTheProgram()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("lazylibraries_probe"));
     const QString module = folder.filePath(QStringLiteral("libvelloro_tagreader.so"));
+    const QString song = fixtures::path(QStringLiteral("tagged_id3v2.mp3"));
     QVERIFY(QFile::copy(QStringLiteral(VELLORO_LAZY_PROBE), program));
     QVERIFY(QFile::copy(QStringLiteral(VELLORO_TAGREADER_MODULE), module));
 
-    const ProbeRun run =
-        runProbe(program, {QStringLiteral("tags"), fixtures::path(QStringLiteral("tagged_id3v2.mp3"))});
-    QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure));
-    QCOMPARE(run.result, QStringLiteral("tag Tone Two / Velloro Tests / Fixtures / 2025"));
-    QCOMPARE(run.reader, QFileInfo(module).canonicalFilePath());
+    const ProbeRun installed = runProbe(program, {QStringLiteral("tags"), song});
+    QVERIFY2(installed.failure.isEmpty(), qPrintable(installed.failure));
+    QCOMPARE(installed.result, QStringLiteral("tag Tone Two / Velloro Tests / Fixtures / 2025"));
+    QCOMPARE(installed.reader, QFileInfo(module).canonicalFilePath());
 
-    // Without the copy, the one in the build tree.
     QVERIFY(QFile::remove(module));
-    const ProbeRun built =
-        runProbe(program, {QStringLiteral("tags"), fixtures::path(QStringLiteral("tagged_id3v2.mp3"))});
+    const ProbeRun alone = runProbe(program, {QStringLiteral("tags"), song});
+    QVERIFY2(alone.failure.isEmpty(), qPrintable(alone.failure));
+    QCOMPARE(alone.result, QStringLiteral("no tag"));
+    QCOMPARE(alone.reader, QString());
+
+    // From the build tree, the build tree's copy.
+    const ProbeRun built = runProbe(QStringLiteral(VELLORO_LAZY_PROBE), {QStringLiteral("tags"), song});
     QVERIFY2(built.failure.isEmpty(), qPrintable(built.failure));
-    QCOMPARE(built.result, QStringLiteral("tag Tone Two / Velloro Tests / Fixtures / 2025"));
     QCOMPARE(built.reader, QFileInfo(QStringLiteral(VELLORO_TAGREADER_MODULE)).canonicalFilePath());
 }
 
