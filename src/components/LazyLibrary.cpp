@@ -20,6 +20,8 @@ void *LazyLibrary::handle()
             }
             errors << QString::fromLocal8Bit(::dlerror());
         }
+        if (errors.isEmpty())
+            errors << QStringLiteral("no place to look for it");
         qCWarning(lcEngine).noquote() << "a library the program needs cannot be loaded:"
                                       << errors.join(QLatin1String("; "));
     });
