@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAudioFormat>
+#include "components/SoundFormat.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -11,13 +12,13 @@
 class AudioOutput
 {
 public:
-    explicit AudioOutput(const QAudioFormat &format) : format_(format) {}
+    explicit AudioOutput(const SoundFormat &format) : format_(format) {}
     virtual ~AudioOutput() = default;
 
     AudioOutput(const AudioOutput &) = delete;
     AudioOutput &operator=(const AudioOutput &) = delete;
 
-    const QAudioFormat &format() const { return format_; }
+    const SoundFormat &format() const { return format_; }
 
     // Begins a run: playedUSecs counts from 0 again. False when nothing can play.
     virtual bool start() = 0;
@@ -40,9 +41,9 @@ public:
     virtual void setVolume(double left, double right) = 0;
 
 private:
-    QAudioFormat format_;
+    SoundFormat format_;
 };
 
 // Makes the output that plays a song of the given format, or nullptr when there is nothing to play on (no sound
 // server, no device); the engine then plays the song into a silent sink. Called on the engine thread.
-using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(const QAudioFormat &format)>;
+using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(const SoundFormat &format)>;

@@ -19,7 +19,7 @@ constexpr int NormalPriority = int(PriorityLevel::Normal);
 MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) : clock_(time)
 {
     if (!outputs)
-        outputs = [](const QAudioFormat &format) -> std::unique_ptr<AudioOutput> { return SinkOutput::create(format); };
+        outputs = [](const SoundFormat &format) -> std::unique_ptr<AudioOutput> { return SinkOutput::create(format); };
     worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_, std::move(outputs), time);
     // The worker emits from the engine thread; the end arrives here as an event of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);

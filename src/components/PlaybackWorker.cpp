@@ -185,10 +185,7 @@ void PlaybackWorker::startRun(qint64 frame)
 // format changed between songs.
 void PlaybackWorker::ensureOutput()
 {
-    QAudioFormat format;
-    format.setSampleRate(decoder_->rate());
-    format.setChannelCount(decoder_->channels());
-    format.setSampleFormat(QAudioFormat::Int16);
+    const SoundFormat format(int(decoder_->rate()), decoder_->channels());
     const bool silent = output_ && dynamic_cast<SilentSink *>(output_.get());
     if (output_ && output_->format() == format && (silent || !silentOnly_))
         return;

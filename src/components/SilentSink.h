@@ -8,7 +8,7 @@
 class SilentSink : public AudioOutput
 {
 public:
-    SilentSink(const QAudioFormat &format, const EngineClock &time) : AudioOutput(format), time_(time) {}
+    SilentSink(const SoundFormat &format, const EngineClock &time) : AudioOutput(format), time_(time) {}
 
     bool start() override;
     void stop() override;

@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SinkOutput> SinkOutput::create(const QAudioFormat &format)
+std::unique_ptr<SinkOutput> SinkOutput::create(const SoundFormat &format)
 {
     std::unique_ptr<SinkOutput> output(new SinkOutput(format));
     if (!output->connectServer()) {
@@ -66,7 +66,7 @@ std::unique_ptr<SinkOutput> SinkOutput::create(const QAudioFormat &format)
     return output;
 }
 
-SinkOutput::SinkOutput(const QAudioFormat &format) : AudioOutput(format) {}
+SinkOutput::SinkOutput(const SoundFormat &format) : AudioOutput(format) {}
 
 SinkOutput::~SinkOutput()
 {

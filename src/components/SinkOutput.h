@@ -23,7 +23,7 @@ class SinkOutput : public AudioOutput
 {
 public:
     // Nullptr when no sound server answers.
-    static std::unique_ptr<SinkOutput> create(const QAudioFormat &format);
+    static std::unique_ptr<SinkOutput> create(const SoundFormat &format);
     ~SinkOutput() override;
 
     bool start() override;
@@ -37,7 +37,7 @@ public:
     void setVolume(double left, double right) override;
 
 private:
-    explicit SinkOutput(const QAudioFormat &format);
+    explicit SinkOutput(const SoundFormat &format);
 
     bool connectServer();
     bool ready() const;

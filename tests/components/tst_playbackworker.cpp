@@ -37,7 +37,7 @@ private:
 
 // What one fake output went through, kept by the test after the worker has let go of the output.
 struct FakeRecord {
-    QAudioFormat format;
+    SoundFormat format;
     int starts = 0;
     int stops = 0;
     int suspends = 0;
@@ -58,7 +58,7 @@ public:
 
     AudioOutputFactory factory()
     {
-        return [this](const QAudioFormat &format) -> std::unique_ptr<AudioOutput> {
+        return [this](const SoundFormat &format) -> std::unique_ptr<AudioOutput> {
             ++asked;
             if (absent)
                 return nullptr;
@@ -81,7 +81,7 @@ private:
     class Output final : public AudioOutput
     {
     public:
-        Output(FakeServer &server, std::shared_ptr<FakeRecord> record, const QAudioFormat &format)
+        Output(FakeServer &server, std::shared_ptr<FakeRecord> record, const SoundFormat &format)
             : AudioOutput(format), server_(server), record_(std::move(record))
         {
         }

@@ -1,0 +1,41 @@
+#include "components/LazyLibrary.h"
+
+#include "components/EngineLog.h"
+
+#include <QStringList>
+
+#include <dlfcn.h>
+
+LazyLibrary::LazyLibrary(std::vector<std::string> names) : names_(std::move(names)) {}
+
+void *LazyLibrary::handle()
+{
+    std::call_once(opened_, [this] {
+        QStringList errors;
+        for (const std::string &name : names_) {
+            handle_ = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_) {
+                openedName_ = name;
+                return;
+            }
+            errors << QString::fromLocal8Bit(::dlerror());
+        }
+        if (errors.isEmpty())
+            errors << QStringLiteral("no place to look for it");
+        qCWarning(lcEngine).noquote() << "a library the program needs cannot be loaded:"
+                                      << errors.join(QLatin1String("; "));
+    });
+    return handle_;
+}
+
+void *LazyLibrary::symbol(const char *name)
+{
+    void *library = handle();
+    if (!library)
+        return nullptr;
+    ::dlerror();
+    void *address = ::dlsym(library, name);
+    if (!address)
+        qCWarning(lcEngine) << "the library" << openedName_.c_str() << "has no" << name;
+    return address;
+}

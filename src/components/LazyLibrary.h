@@ -1,0 +1,63 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A shared library that the program opens on its first use rather than at start-up: the sound server's client,
+// the MP3 decoder and encoder, the sound-file library and the tag reader cost start-up time and memory, yet none
+// of them is needed before a song opens or a conversion runs.
+//
+// The library is opened once, on the first call that needs it (RTLD_NOW | RTLD_LOCAL, so that nothing of it
+// resolves lazily later or mixes with the program's own names), and stays open for the life of the program.
+// When it cannot be opened, or lacks a function, the program goes on: the call that needed it fails the way the
+// library itself reports a failure, and the log of the engine says why, once.
+class LazyLibrary
+{
+public:
+    // `names` are tried in order as given to dlopen: a versioned soname, or the path of a file.
+    explicit LazyLibrary(std::vector<std::string> names);
+    ~LazyLibrary() = default;
+
+    LazyLibrary(const LazyLibrary &) = delete;
+    LazyLibrary &operator=(const LazyLibrary &) = delete;
+
+    // The library, opened on the first call; nullptr when none of the names opens.
+    void *handle();
+    // The address of the exported symbol, or nullptr when the library is missing or lacks it. Each call looks
+    // it up again: callers keep what they get.
+    void *symbol(const char *name);
+
+    template <typename Function> Function function(const char *name)
+    {
+        return reinterpret_cast<Function>(symbol(name));
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::once_flag opened_;
+    void *handle_ = nullptr;
+    std::string openedName_;
+};
+
+#define VELLORO_LAZY_TEXT(name) #name
+// The name a function is exported under: a header may map a function's name to another with a macro (libmpg123
+// appends a suffix to its offset-taking functions when large files are asked for), and the expanded name is the
+// one the library exports.
+#define VELLORO_LAZY_NAME(name) VELLORO_LAZY_TEXT(name)
+
+// The body of a function that forwards to `name` in `library`: the first call looks the function up, later calls
+// go straight to it. `failure` is what the call returns when the function cannot be had; left empty for a
+// function that returns nothing.
+#define VELLORO_LAZY_BODY(library, failure, name, args)                                                                \
+    static const auto real = (library).function<decltype(&name)>(VELLORO_LAZY_NAME(name));                             \
+    if (!real)                                                                                                         \
+        return failure;                                                                                                \
+    return real args;
+
+// Defines the library function `name`, declared by the library's own header, as a forwarder into `library`.
+#define VELLORO_LAZY(library, failure, result, name, params, args)                                                     \
+    extern "C" result name params                                                                                      \
+    {                                                                                                                  \
+        VELLORO_LAZY_BODY(library, failure, name, args)                                                                \
+    }
