@@ -28,8 +28,9 @@ packages=(
     qt6-qpa-plugins libgl-dev
     # codecs and tags
     libmpg123-dev libmp3lame-dev libsndfile1-dev libtag1-dev
-    # the X server asked directly while the window manager moves a window
-    libxcb1-dev
+    # the X server asked directly while the window manager moves a window (and sent the level display's
+    # pictures); the font configuration, loaded while the program starts
+    libxcb1-dev libfontconfig-dev
     # the desktop-integration tests: a media-player client and the desktop-entry checker
     playerctl desktop-file-utils
     # the sound server's client library, which plays the sound

@@ -1,4 +1,5 @@
 #include "app/DisplayConnection.h"
+#include "app/FontList.h"
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
@@ -12,23 +13,18 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
-#include <QFontDatabase>
 #include <QIcon>
-
-#include <thread>
 
 int main(int argc, char *argv[])
 {
+    FontList fonts;
     ChooseDisplayConnection();
     QApplication app(argc, argv);
+    fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
     QApplication::setDesktopFileName(QStringLiteral("velloro"));
     QApplication::setWindowIcon(ProgramIcon());
-    // Reading the desktop's font list is the dearest step before the first text can be laid out. It runs beside
-    // what the main thread does before then (the session bus, the settings, the first elements of the main
-    // window), which waits for it at its first font; a second start that hands its files over waits for it here.
-    const std::jthread fontList([] { QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")); });
 
     // Files from the command line ("velloro FILE...", as the desktop entry starts it).
     QStringList files;
