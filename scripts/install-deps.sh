@@ -24,7 +24,7 @@ packages=(
     # the fuzz build: clang and its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
     # toolkit
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libqt6svg6 libqt6multimedia6
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
     qt6-qpa-plugins libgl-dev
     # codecs and tags
     libmpg123-dev libmp3lame-dev libsndfile1-dev libtag1-dev

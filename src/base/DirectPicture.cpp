@@ -122,32 +122,44 @@ DirectPicture::DirectPicture(QWidget *widget) : QObject(widget), widget_(widget)
     });
 }
 
-bool DirectPicture::show(const QImage &picture)
+std::optional<QPoint> DirectPicture::placeInWindow() const
 {
-    xcb_connection_t *connection = x11Connection();
-    if (!connection || !widget_->isVisible() || widget_->devicePixelRatioF() != 1.0 ||
-        picture.format() != QImage::Format_RGB32 || picture.size() != widget_->size()) {
-        return false;
+    if (!x11Connection() || !widget_->isVisible() || widget_->devicePixelRatioF() != 1.0) {
+        return std::nullopt;
     }
-    QWidget *top = widget_->window();
+    const QWidget *top = widget_->window();
     const QWindow *handle = top->windowHandle();
     if (!handle || !handle->isExposed()) {
-        return false;
+        return std::nullopt;
     }
     // The whole rectangle must lie inside every parent: a clipped element is left to the repaint.
     QPoint place = widget_->pos();
     for (const QWidget *parent = widget_->parentWidget(); parent; parent = parent->parentWidget()) {
         if (!QRect(QPoint(), parent->size()).contains(QRect(place, widget_->size()))) {
-            return false;
+            return std::nullopt;
         }
         if (parent == top) {
             break;
         }
         place += parent->pos();
     }
+    return place;
+}
 
+bool DirectPicture::ready() const
+{
+    return placeInWindow().has_value();
+}
+
+bool DirectPicture::show(const QImage &picture)
+{
+    const std::optional<QPoint> place = placeInWindow();
+    if (!place || picture.format() != QImage::Format_RGB32 || picture.size() != widget_->size()) {
+        return false;
+    }
+    xcb_connection_t *connection = x11Connection();
     WindowTarget &target = lastTarget();
-    const auto window = static_cast<xcb_window_t>(top->winId());
+    const auto window = static_cast<xcb_window_t>(widget_->window()->winId());
     if (target.window != window) {
         target = describe(connection, window);
     }
@@ -155,8 +167,8 @@ bool DirectPicture::show(const QImage &picture)
         return false;
     }
     xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, target.gc, static_cast<uint16_t>(picture.width()),
-                  static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place.x()),
-                  static_cast<int16_t>(place.y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
+                  static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place->x()),
+                  static_cast<int16_t>(place->y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
                   picture.constBits());
     settle_.start();
     return true;

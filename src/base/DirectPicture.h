@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
+
+#include <optional>
 
 class QImage;
 class QWidget;
@@ -24,6 +27,8 @@ class DirectPicture : public QObject
 public:
     explicit DirectPicture(QWidget *widget);
 
+    // Whether a picture of the widget can go straight to the screen now, as far as the widget can tell.
+    bool ready() const;
     // `picture` covers the widget's whole rectangle, in device pixels. Whether it goes straight to the screen;
     // it is sent with the next send() (or whatever the program sends to the window system next).
     bool show(const QImage &picture);
@@ -41,6 +46,9 @@ signals:
     void settled();
 
 private:
+    // Where the widget's rectangle lies in its window, when all of it is there.
+    std::optional<QPoint> placeInWindow() const;
+
     QWidget *widget_;
     QTimer settle_;
 };

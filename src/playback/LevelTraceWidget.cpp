@@ -4,7 +4,6 @@
 #include "base/Twips.h"
 
 #include <QEvent>
-
 #include <QLine>
 #include <QPainter>
 #include <QPalette>
@@ -40,6 +39,10 @@ bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
 // Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
 void LevelTraceWidget::showMoved()
 {
+    if (!direct_->ready()) {
+        repaint();
+        return;
+    }
     if (picture_.size() != size()) {
         picture_ = QImage(size(), QImage::Format_RGB32);
     }
