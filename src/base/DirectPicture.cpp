@@ -1,30 +1,18 @@
 #include "base/DirectPicture.h"
 
 #include "base/BaseLog.h"
+#include "base/X11Requests.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <memory>
-
 namespace
 {
 
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+using x11::ReplyPtr;
 
 // What a window takes: its pixels must be 32 bits of 8-bit red, green and blue in the order of QImage's RGB32
 // (any depth of 24 or 32), in this machine's byte order. Looked up once per window.
@@ -107,7 +95,7 @@ WindowTarget &lastTarget()
 
 void DirectPicture::send()
 {
-    if (xcb_connection_t *connection = x11Connection()) {
+    if (xcb_connection_t *connection = x11::connection()) {
         xcb_flush(connection);
     }
 }
@@ -124,7 +112,7 @@ DirectPicture::DirectPicture(QWidget *widget) : QObject(widget), widget_(widget)
 
 std::optional<QPoint> DirectPicture::placeInWindow() const
 {
-    if (!x11Connection() || !widget_->isVisible() || widget_->devicePixelRatioF() != 1.0) {
+    if (!x11::connection() || !widget_->isVisible() || widget_->devicePixelRatioF() != 1.0) {
         return std::nullopt;
     }
     const QWidget *top = widget_->window();
@@ -157,7 +145,7 @@ bool DirectPicture::show(const QImage &picture)
     if (!place || picture.format() != QImage::Format_RGB32 || picture.size() != widget_->size()) {
         return false;
     }
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     WindowTarget &target = lastTarget();
     const auto window = static_cast<xcb_window_t>(widget_->window()->winId());
     if (target.window != window) {

@@ -1,6 +1,7 @@
 #include "base/WindowSystemPointer.h"
 
 #include "base/BaseLog.h"
+#include "base/X11Requests.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -14,16 +15,7 @@
 namespace
 {
 
-struct FreeReply {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
-
-xcb_connection_t *x11Connection()
-{
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
+using x11::ReplyPtr;
 
 xcb_window_t rootWindow(xcb_connection_t *connection)
 {
@@ -52,7 +44,7 @@ namespace windowsystem
 
 bool buttonDown(Qt::MouseButton button)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     if (!connection) {
         return QGuiApplication::mouseButtons().testFlag(button);
     }
@@ -68,7 +60,7 @@ bool buttonDown(Qt::MouseButton button)
 
 std::optional<QPoint> windowPosition(const QWindow *window)
 {
-    xcb_connection_t *connection = x11Connection();
+    xcb_connection_t *connection = x11::connection();
     if (!connection || !window || !window->handle()) {
         return std::nullopt;
     }

@@ -114,6 +114,15 @@ struct TestDisplay {
         readout->setOverStillGround(true);
         trace->installEventFilter(&tracePaints);
     }
+
+    // Shown, with the trace on the screen as its widget paints it, and no paint counted yet.
+    void show()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(onScreen(panel), painted(panel, tracePaints));
+        tracePaints.paints = 0;
+    }
 };
 
 } // namespace
@@ -132,11 +141,7 @@ private slots:
 void TestDirectPictures::traceGoesStraightToTheScreen()
 {
     TestDisplay d;
-    d.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
-    QTRY_COMPARE(onScreen(d.panel), painted(d.panel, d.tracePaints));
-
-    d.tracePaints.paints = 0;
+    d.show();
     for (int phase = 1; phase <= 4; ++phase) {
         QVERIFY(d.trace->setPoints(Wave(phase)));
         DirectPicture::send();
@@ -157,10 +162,7 @@ void TestDirectPictures::traceGoesStraightToTheScreen()
 void TestDirectPictures::uncoveredWindowShowsTheLastTrace()
 {
     TestDisplay d;
-    d.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
-    QTRY_COMPARE(onScreen(d.panel), painted(d.panel, d.tracePaints));
-    d.tracePaints.paints = 0;
+    d.show();
     QVERIFY(d.trace->setPoints(Wave(7)));
     DirectPicture::send();
     QTRY_COMPARE(onScreen(d.panel), painted(d.panel, d.tracePaints));
@@ -185,14 +187,14 @@ void TestDirectPictures::readoutGoesStraightToTheScreen()
 {
     TestDisplay d;
     LevelReadout readout(d.readout);
-    d.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d.window));
+    d.show();
     QTRY_COMPARE(onScreen(d.readout), d.readout->grab().toImage().convertToFormat(QImage::Format_RGB32));
 
     // Another number of digits resizes the label: the ordinary way, at once.
     readout.show(QStringLiteral("57"));
     QCOMPARE(d.readout->text(), QStringLiteral("57"));
-    QTRY_COMPARE(onScreen(d.readout), d.readout->stillPicture(QStringLiteral("57")).convertToFormat(QImage::Format_RGB32));
+    QTRY_COMPARE(onScreen(d.readout),
+                 d.readout->stillPicture(QStringLiteral("57")).convertToFormat(QImage::Format_RGB32));
 
     // As many digits: the kept picture goes to the screen, the label's text follows when the readings stop.
     for (const QString &reading : {QStringLiteral("63"), QStringLiteral("48"), QStringLiteral("71")}) {
@@ -200,8 +202,7 @@ void TestDirectPictures::readoutGoesStraightToTheScreen()
         DirectPicture::send();
         QCOMPARE(readout.shown(), reading);
         QCOMPARE(d.readout->text(), QStringLiteral("57"));
-        QTRY_COMPARE(onScreen(d.readout),
-                     d.readout->stillPicture(reading).convertToFormat(QImage::Format_RGB32));
+        QTRY_COMPARE(onScreen(d.readout), d.readout->stillPicture(reading).convertToFormat(QImage::Format_RGB32));
     }
     QTRY_COMPARE(d.readout->text(), QStringLiteral("71"));
     QCOMPARE(readout.shown(), QStringLiteral("71"));
