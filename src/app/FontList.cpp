@@ -8,6 +8,14 @@ FontList::FontList() : thread_([this] { read(); }) {}
 
 FontList::~FontList()
 {
+    finish();
+}
+
+void FontList::finish()
+{
+    if (!thread_.joinable()) {
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         if (application_ == Application::Starting) {

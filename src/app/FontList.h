@@ -14,7 +14,6 @@ class FontList
 {
 public:
     FontList();
-    // Waits for the thread; if the application object was never reported, the database is left alone.
     ~FontList();
 
     FontList(const FontList &) = delete;
@@ -22,6 +21,9 @@ public:
 
     // The application object exists: Qt's font database may be filled now.
     void applicationReady();
+    // Waits for the thread, which must be done before the application object goes; if the object was never
+    // reported, the database is left alone.
+    void finish();
 
 private:
     void read();

@@ -14,12 +14,16 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
+#include <QScopeGuard>
 
 int main(int argc, char *argv[])
 {
     FontList fonts;
     ChooseDisplayConnection();
     QApplication app(argc, argv);
+    // The font thread fills Qt's font database through the application object: it must be done before the object
+    // goes, also when this start only hands its files over to a running copy.
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
     fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
