@@ -134,15 +134,9 @@ std::optional<QPoint> DirectPicture::placeInWindow() const
     return place;
 }
 
-bool DirectPicture::ready() const
+bool DirectPicture::show(const QImage &picture, QPoint place)
 {
-    return placeInWindow().has_value();
-}
-
-bool DirectPicture::show(const QImage &picture)
-{
-    const std::optional<QPoint> place = placeInWindow();
-    if (!place || picture.format() != QImage::Format_RGB32 || picture.size() != widget_->size()) {
+    if (picture.format() != QImage::Format_RGB32 || picture.size() != widget_->size()) {
         return false;
     }
     xcb_connection_t *connection = x11::connection();
@@ -155,8 +149,8 @@ bool DirectPicture::show(const QImage &picture)
         return false;
     }
     xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, target.gc, static_cast<uint16_t>(picture.width()),
-                  static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place->x()),
-                  static_cast<int16_t>(place->y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
+                  static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place.x()),
+                  static_cast<int16_t>(place.y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
                   picture.constBits());
     settle_.start();
     return true;

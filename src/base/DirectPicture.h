@@ -27,11 +27,13 @@ class DirectPicture : public QObject
 public:
     explicit DirectPicture(QWidget *widget);
 
-    // Whether a picture of the widget can go straight to the screen now, as far as the widget can tell.
-    bool ready() const;
-    // `picture` covers the widget's whole rectangle, in device pixels. Whether it goes straight to the screen;
-    // it is sent with the next send() (or whatever the program sends to the window system next).
-    bool show(const QImage &picture);
+    // Where the widget's rectangle lies in its window, when a picture of it can go straight to the screen now
+    // as far as the widget can tell (shown, unscaled, wholly inside its parents); nothing otherwise.
+    std::optional<QPoint> placeInWindow() const;
+    // `picture` covers the widget's whole rectangle, in device pixels, at `place` from placeInWindow(). Whether it
+    // goes straight to the screen; it is sent with the next send() (or whatever the program sends to the window
+    // system next).
+    bool show(const QImage &picture, QPoint place);
     // Sends the pictures shown so far: one write to the window system for all the pictures of a tick.
     static void send();
 
@@ -46,9 +48,6 @@ signals:
     void settled();
 
 private:
-    // Where the widget's rectangle lies in its window, when all of it is there.
-    std::optional<QPoint> placeInWindow() const;
-
     QWidget *widget_;
     QTimer settle_;
 };

@@ -39,8 +39,8 @@ VELLORO_LAZY(pulse, nullptr, pa_time_event *, pa_context_rttime_new,
              (const pa_context *c, pa_usec_t usec, pa_time_event_cb_t cb, void *data), (c, usec, cb, data))
 
 VELLORO_LAZY(pulse, nullptr, pa_stream *, pa_stream_new,
-             (pa_context *c, const char *name, const pa_sample_spec *spec, const pa_channel_map *map),
-             (c, name, spec, map))
+             (pa_context *c, const char *name, const pa_sample_spec *format, const pa_channel_map *map),
+             (c, name, format, map))
 VELLORO_LAZY(pulse, -1, int, pa_stream_connect_playback,
              (pa_stream *s, const char *dev, const pa_buffer_attr *attr, pa_stream_flags_t flags,
               const pa_cvolume *volume, pa_stream *sync),
@@ -65,10 +65,10 @@ VELLORO_LAZY(pulse, PA_OPERATION_CANCELLED, pa_operation_state_t, pa_operation_g
              (o))
 VELLORO_LAZY(pulse, , void, pa_operation_unref, (pa_operation *o), (o))
 
-VELLORO_LAZY(pulse, 0, int, pa_sample_spec_valid, (const pa_sample_spec *spec), (spec))
+VELLORO_LAZY(pulse, 0, int, pa_sample_spec_valid, (const pa_sample_spec *format), (format))
 VELLORO_LAZY(pulse, nullptr, pa_channel_map *, pa_channel_map_init_auto,
              (pa_channel_map *m, unsigned channels, pa_channel_map_def_t def), (m, channels, def))
-VELLORO_LAZY(pulse, 0, size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_spec *spec), (t, spec))
+VELLORO_LAZY(pulse, 0, size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_spec *format), (t, format))
 VELLORO_LAZY(pulse, 0, pa_usec_t, pa_rtclock_now, (void), ())
 VELLORO_LAZY(pulse, nullptr, struct timeval *, pa_gettimeofday, (struct timeval *tv), (tv))
 VELLORO_LAZY(pulse, 0, pa_usec_t, pa_timeval_diff, (const struct timeval *a, const struct timeval *b), (a, b))

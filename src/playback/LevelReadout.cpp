@@ -20,8 +20,11 @@ void LevelReadout::show(const QString &reading)
         return;
     }
     shown_ = reading;
-    if (before.size() == reading.size() && picture_->show(label_->stillPicture(reading))) {
-        return;
+    if (before.size() == reading.size()) {
+        const std::optional<QPoint> place = picture_->placeInWindow();
+        if (place && picture_->show(label_->stillPicture(reading), *place)) {
+            return;
+        }
     }
     label_->setText(reading);
     if (before.size() != reading.size()) {

@@ -39,7 +39,8 @@ bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
 // Drawn at once, inside the tick: a queued repaint would wake the event loop a second time for every tick.
 void LevelTraceWidget::showMoved()
 {
-    if (!direct_->ready()) {
+    const std::optional<QPoint> place = direct_->placeInWindow();
+    if (!place) {
         repaint();
         return;
     }
@@ -53,7 +54,7 @@ void LevelTraceWidget::showMoved()
             painter.drawImage(front_->pos() - pos(), frontPicture());
         }
     }
-    if (!direct_->show(picture_)) {
+    if (!direct_->show(picture_, *place)) {
         repaint();
     }
 }
