@@ -134,7 +134,7 @@ void Program::unloadDecoder()
 
 DirectoryPanel *Program::directoryPanel()
 {
-    return playlistWindow().findChild<DirectoryPanel *>(QStringLiteral("Frame1"));
+    return playlistWindow().directoryPanel();
 }
 
 void Program::endProgram()

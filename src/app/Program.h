@@ -70,7 +70,7 @@ public:
     void unloadPreferences();
     void unloadTags();
     void unloadDecoder();
-    // The directory panel of the playlist window, or nullptr while that window has none.
+    // The directory panel of the playlist window, made on first use.
     DirectoryPanel *directoryPanel();
 
     // Ends the program at once: no window is asked first.

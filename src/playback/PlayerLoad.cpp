@@ -1,15 +1,15 @@
 // The Player's load sequence and what the exits save.
 
 #include "app/AppLog.h"
-#include "base/Density.h"
 #include "app/Program.h"
-#include "base/SkinImage.h"
 #include "app/StartPlace.h"
 #include "app/TrayMessage.h"
+#include "base/Density.h"
+#include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/LoadSteps.h"
 #include "playback/Player.h"
-#include "playlist/DirectoryPanel.h"
+#include "playlist/DirectoryPlace.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/ColourTable.h"
@@ -83,26 +83,21 @@ LoadSteps Player::loadSteps()
         // Each of the three is tried; a drive or folder that is gone leaves that selector as it was.
         {QStringLiteral("directory panel"),
          [this] {
-             DirectoryPanel *panel = program_.directoryPanel();
-             if (!panel) {
-                 return true;
-             }
              const QString drive = program_.settings().read(stored::Drive1);
              const QString dir = program_.settings().read(stored::Dir1);
              const QString file = program_.settings().read(stored::File1);
-             const bool driveSet = panel->setDrive(drive);
-             const bool dirSet = panel->setDirPath(dir);
-             const bool fileSet = panel->setFilePath(file);
-             if (!driveSet) {
+             const DirectoryPlace::Restored restored =
+                 program_.playlistWindow().restoreDirectoryPlace(drive, dir, file);
+             if (!restored.drive) {
                  qCWarning(lcApp) << "start-up: the drive" << drive << "cannot be selected";
              }
-             if (!dirSet) {
+             if (!restored.dir) {
                  qCWarning(lcApp) << "start-up: the folder" << dir << "cannot be selected";
              }
-             if (!fileSet) {
+             if (!restored.file) {
                  qCWarning(lcApp) << "start-up: the file list cannot show" << file;
              }
-             return driveSet && dirSet && fileSet;
+             return restored.all();
          }},
         // A playlist that cannot be read leaves the lists empty, and the start that follows finds nothing to play.
         {QStringLiteral("last playlist"),
@@ -195,14 +190,11 @@ void Player::SavePlaylistSetting()
 
 void Player::SaveDirectoryPanel()
 {
-    DirectoryPanel *panel = program_.directoryPanel();
-    if (!panel) {
-        return;
-    }
+    const DirectoryPlace &place = program_.playlistWindow().directoryPlace();
     General &settings = program_.settings();
-    settings.write(stored::Drive1, panel->drive());
-    settings.write(stored::Dir1, panel->dirPath());
-    settings.write(stored::File1, panel->filePath());
+    settings.write(stored::Drive1, place.drive());
+    settings.write(stored::Dir1, place.dir());
+    settings.write(stored::File1, place.file());
 }
 
 void Player::AddTrayIcon()

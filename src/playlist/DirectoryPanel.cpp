@@ -1,7 +1,7 @@
 #include "playlist/DirectoryPanel.h"
 
-#include "base/Density.h"
 #include "app/Program.h"
+#include "base/Density.h"
 #include "base/SkinStyle.h"
 #include "base/Twips.h"
 #include "components/DriveSearch.h"
@@ -11,13 +11,11 @@
 #include "playlist/FolderListing.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -41,7 +39,8 @@ QFont listFont(bool smallFonts)
 
 } // namespace
 
-DirectoryPanel::DirectoryPanel(Program &program, QWidget *parent) : QWidget(parent), program_(program)
+DirectoryPanel::DirectoryPanel(Program &program, DirectoryPlace place, QWidget *parent)
+    : QWidget(parent), program_(program), place_(std::move(place))
 {
     setObjectName(QStringLiteral("Frame1"));
     setAccessibleName(Caption);
@@ -68,21 +67,18 @@ DirectoryPanel::DirectoryPanel(Program &program, QWidget *parent) : QWidget(pare
     }
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index < 0 || index == driveIndex_)
+        if (index < 0 || index == place_.driveIndex())
             return;
-        driveIndex_ = index;
-        driveChange();
+        place_.chooseDrive(index, notReadyMessage());
+        showPlace();
     });
     connect(Dir1, &FolderListBox::pathChanged, this, &DirectoryPanel::folderChange);
     connect(File1, &FileListBox::Click, this, &DirectoryPanel::fileClick);
     connect(Command1, &QPushButton::clicked, this, &DirectoryPanel::loadDirectory);
     connect(Command2, &QPushButton::clicked, this, &QWidget::hide);
 
-    // The panel opens on the home folder, on the volume that holds it.
-    fillDriveList(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()), {});
-    const QString home = QDir::homePath();
-    Dir1->setPath(folderlisting::isEnterableFolder(home) ? home : QStringLiteral("/"));
-    selectDrive(drivelist::driveOfPath(drives_, Dir1->path()));
+    listDrives();
+    showPlace();
 
     applyLayout(IsDefaultDensity());
     hide();
@@ -157,43 +153,65 @@ void DirectoryPanel::paintEvent(QPaintEvent *)
 
 QString DirectoryPanel::drive() const
 {
-    return driveIndex_ >= 0 && driveIndex_ < drives_.size() ? drivelist::driveText(drives_.at(driveIndex_)) : QString();
+    return place_.drive();
 }
 
 QString DirectoryPanel::dirPath() const
 {
-    return Dir1->path();
+    return place_.dir();
 }
 
 QString DirectoryPanel::filePath() const
 {
-    return File1->path();
+    return place_.file();
 }
 
 bool DirectoryPanel::setDrive(const QString &text)
 {
-    const int index = drivelist::findDrive(drives_, text);
-    if (index < 0)
+    if (!place_.setDrive(text, notReadyMessage()))
         return false;
-    selectDrive(index);
+    showPlace();
     return true;
 }
 
 bool DirectoryPanel::setDirPath(const QString &path)
 {
-    return Dir1->setPath(path);
+    if (!place_.setDir(path))
+        return false;
+    // Set even when it is the folder shown: the folder list is read again.
+    Dir1->setPath(place_.dir());
+    File1->setPath(place_.file());
+    return true;
 }
 
 bool DirectoryPanel::setFilePath(const QString &path)
 {
-    return File1->setPath(path);
+    if (!place_.setFile(path))
+        return false;
+    File1->setPath(place_.file());
+    return true;
+}
+
+DirectoryPlace::Restored DirectoryPanel::restorePlace(const QString &drive, const QString &dir, const QString &file)
+{
+    const DirectoryPlace::Restored restored = place_.restore(drive, dir, file, notReadyMessage());
+    showPlace();
+    return restored;
+}
+
+void DirectoryPanel::tellNotReady(Program &program, const QString &drive)
+{
+    program.messages().showOk(QStringLiteral("Drive ") + drive + QStringLiteral(" not ready"));
 }
 
 void DirectoryPanel::openPanel()
 {
     // Volumes come and go while the program runs (a stick plugged in); the list shows those mounted now.
-    if (!drivesGiven_ && driveIndex_ >= 0)
-        fillDriveList(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()), drives_.at(driveIndex_).root);
+    if (!drivesGiven_ && place_.driveIndex() >= 0) {
+        place_.replaceDrives(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()),
+                             place_.drives().at(place_.driveIndex()).root);
+        listDrives();
+    }
     show();
     raise();
 }
@@ -201,64 +219,48 @@ void DirectoryPanel::openPanel()
 void DirectoryPanel::setDrives(const QList<DriveEntry> &drives)
 {
     drivesGiven_ = true;
-    const QString before = driveIndex_ >= 0 ? drives_.at(driveIndex_).root : QString();
-    fillDriveList(drives, {});
-    const int index = drivelist::findDrive(drives_, before);
-    selectDrive(index >= 0 ? index : drivelist::driveOfPath(drives_, Dir1->path()));
+    const QString before = place_.driveIndex() >= 0 ? place_.drives().at(place_.driveIndex()).root : QString();
+    place_.replaceDrives(drives, {});
+    listDrives();
+    const int index = drivelist::findDrive(place_.drives(), before);
+    place_.chooseDrive(index >= 0 ? index : drivelist::driveOfPath(place_.drives(), place_.dir()), notReadyMessage());
+    showPlace();
 }
 
-// Refills the list without a drive change. The drive with root keepRoot stays chosen, kept in the list while its
-// volume is away so that the value shown does not jump. keepRoot is a copy: callers pass a root of the list being
-// replaced.
-void DirectoryPanel::fillDriveList(const QList<DriveEntry> &drives, QString keepRoot)
+void DirectoryPanel::listDrives()
 {
-    const QList<DriveEntry> before = std::exchange(drives_, drives);
-    if (!keepRoot.isEmpty() && drivelist::findDrive(drives_, keepRoot) < 0) {
-        const auto kept = std::find_if(before.begin(), before.end(),
-                                       [&keepRoot](const DriveEntry &entry) { return entry.root == keepRoot; });
-        const auto later = std::find_if(drives_.begin(), drives_.end(),
-                                        [&keepRoot](const DriveEntry &entry) { return entry.root > keepRoot; });
-        drives_.insert(later, kept != before.end() ? *kept : DriveEntry{keepRoot, {}});
-    }
     const QSignalBlocker quiet(Drive1);
     Drive1->clear();
-    for (const DriveEntry &entry : std::as_const(drives_))
+    for (const DriveEntry &entry : place_.drives())
         Drive1->addItem(drivelist::driveText(entry), entry.root);
-    driveIndex_ = keepRoot.isEmpty() ? -1 : drivelist::findDrive(drives_, keepRoot);
-    Drive1->setCurrentIndex(driveIndex_);
+    Drive1->setCurrentIndex(place_.driveIndex());
 }
 
-// The program chooses a drive. Choosing the drive already chosen is no change and runs nothing.
-void DirectoryPanel::selectDrive(int index)
+void DirectoryPanel::showPlace()
 {
-    if (index < 0 || index >= drives_.size() || index == driveIndex_)
-        return;
     {
         const QSignalBlocker quiet(Drive1);
-        Drive1->setCurrentIndex(index);
+        Drive1->setCurrentIndex(place_.driveIndex());
     }
-    driveIndex_ = index;
-    driveChange();
+    if (Dir1->path() != place_.dir())
+        Dir1->setPath(place_.dir());
+    File1->setPath(place_.file());
 }
 
-void DirectoryPanel::driveChange()
+// The message comes while the drive that is not ready is still the one the list shows.
+DirectoryPlace::NotReady DirectoryPanel::notReadyMessage()
 {
-    const DriveEntry chosen = drives_.at(driveIndex_);
-    const QString current =
-        currentFolders_.value(chosen.root, drivelist::firstCurrentFolder(chosen.root, QDir::homePath()));
-    // A remembered folder removed since leaves its volume's root to show.
-    if (Dir1->setPath(current) || Dir1->setPath(chosen.root))
-        return;
-    program_.messages().showOk(QStringLiteral("Drive ") + drive() + QStringLiteral(" not ready"));
-    selectDrive(drivelist::driveOfPath(drives_, Dir1->path()));
+    return [this](const QString &drive) {
+        showPlace();
+        tellNotReady(program_, drive);
+    };
 }
 
+// The user entered a folder in the folder list.
 void DirectoryPanel::folderChange(const QString &path)
 {
-    const int holder = drivelist::driveOfPath(drives_, path);
-    if (holder >= 0)
-        currentFolders_.insert(drives_.at(holder).root, path);
-    File1->setPath(path);
+    place_.setDir(path);
+    File1->setPath(place_.file());
 }
 
 void DirectoryPanel::fileClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playlist/DriveList.h"
+#include "playlist/DirectoryPlace.h"
 
 #include <QHash>
 #include <QList>
@@ -26,8 +26,8 @@ class DirectoryPanel : public QWidget
     Q_OBJECT
 
 public:
-    // Created hidden, inside the playlist window, in the layout for the screen's density.
-    DirectoryPanel(Program &program, QWidget *parent);
+    // Created hidden, inside the playlist window, in the layout for the screen's density, showing `place`.
+    DirectoryPanel(Program &program, DirectoryPlace place, QWidget *parent);
 
     // The panel's drive (the drive list's value, as the list shows it), folder path and file-list path, as saved
     // at exit and restored at start.
@@ -40,6 +40,12 @@ public:
     bool setDrive(const QString &text);
     bool setDirPath(const QString &path);
     bool setFilePath(const QString &path);
+    // Puts the panel where the last exit left it (DirectoryPlace::restore).
+    DirectoryPlace::Restored restorePlace(const QString &drive, const QString &dir, const QString &file);
+    const DirectoryPlace &place() const { return place_; }
+
+    // The message for a drive whose volume cannot be read, while that drive is still the one chosen.
+    static void tellNotReady(Program &program, const QString &drive);
 
     // What the LoadDir button does: shows the panel above the lists, with the drive list brought up to date.
     void openPanel();
@@ -56,7 +62,7 @@ public:
     // root chosen before, else the drive of the folder shown (a drive change). For tests that need a volume that
     // is not ready.
     void setDrives(const QList<DriveEntry> &drives);
-    const QList<DriveEntry> &drives() const { return drives_; }
+    const QList<DriveEntry> &drives() const { return place_.drives(); }
 
     // Elements.
     QComboBox *Drive1;
@@ -69,9 +75,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fillDriveList(const QList<DriveEntry> &drives, QString keepRoot);
-    void selectDrive(int index);
-    void driveChange();
+    // The drive list's entries, then the whole place, shown in the lists.
+    void listDrives();
+    void showPlace();
+    DirectoryPlace::NotReady notReadyMessage();
     void folderChange(const QString &path);
     void fileClick();
     void loadDirectory();
@@ -79,11 +86,8 @@ private:
     void showSearchButton();
 
     Program &program_;
-    QList<DriveEntry> drives_;
+    DirectoryPlace place_;
     bool drivesGiven_ = false;
-    int driveIndex_ = -1;
-    // Current folder of each volume root, for the run.
-    QHash<QString, QString> currentFolders_;
     bool searching_ = false;
     bool smallFonts_ = false;
 };

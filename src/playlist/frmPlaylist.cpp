@@ -1,11 +1,12 @@
 #include "playlist/frmPlaylist.h"
 
-#include "base/Density.h"
 #include "app/Program.h"
+#include "base/Density.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
 #include "base/Twips.h"
+#include "components/DriveSearch.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistDrop.h"
@@ -14,6 +15,7 @@
 #include "playlist/SnapBack.h"
 #include "playlist/SongListView.h"
 
+#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -100,8 +102,6 @@ void frmPlaylist::buildElements()
     Minimize = image(QStringLiteral("Minimize"), QStringLiteral("Minimize"));
     pclose = image(QStringLiteral("pclose"), QStringLiteral("Close"));
 
-    Frame1 = new DirectoryPanel(program_, this);
-
     // Pressed-image buttons.
     auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
     pressed(imgSave, [this] { SavePlaylist(); });
@@ -109,9 +109,9 @@ void frmPlaylist::buildElements()
     pressed(imgLoad, [this] { loadPlaylist(); });
     pressed(add1, [this] { addSong(); });
     pressed(Delete1, [this] { deleteSong(); });
-    pressed(LoadDir, [this] { Frame1->openPanel(); });
+    pressed(LoadDir, [this] { directoryPanel()->openPanel(); });
     // Shown again before the search runs, so that a second press can stop a search in progress.
-    pressed(Searchcpu, [this] { Frame1->searchDrives(); });
+    pressed(Searchcpu, [this] { directoryPanel()->searchDrives(); });
     pressed(Minimize, [this] { showMinimized(); });
     pressed(pclose, [this] { hide(); });
 }
@@ -142,7 +142,44 @@ void frmPlaylist::applyLayout(bool defaultDensity)
     List3->setFont(names);
     List1->setFont(paths);
     List7->setFont(paths);
-    Frame1->applyLayout(defaultDensity);
+    if (Frame1) {
+        Frame1->applyLayout(defaultDensity);
+    }
+}
+
+DirectoryPanel *frmPlaylist::directoryPanel()
+{
+    if (!Frame1) {
+        DirectoryPlace place = std::move(pendingPlace());
+        place_.reset();
+        Frame1 = new DirectoryPanel(program_, std::move(place), this);
+    }
+    return Frame1;
+}
+
+const DirectoryPlace &frmPlaylist::directoryPlace()
+{
+    return Frame1 ? Frame1->place() : pendingPlace();
+}
+
+// The place while there is no panel yet.
+DirectoryPlace &frmPlaylist::pendingPlace()
+{
+    if (!place_) {
+        // The panel opens on the home folder, on the volume that holds it.
+        place_.emplace(drivelist::drivesForRoots(DriveSearch::mountedLocalRoots()), QDir::homePath());
+    }
+    return *place_;
+}
+
+DirectoryPlace::Restored frmPlaylist::restoreDirectoryPlace(const QString &drive, const QString &dir,
+                                                            const QString &file)
+{
+    if (Frame1) {
+        return Frame1->restorePlace(drive, dir, file);
+    }
+    return pendingPlace().restore(
+        drive, dir, file, [this](const QString &notReady) { DirectoryPanel::tellNotReady(program_, notReady); });
 }
 
 void frmPlaylist::showOrder(bool shuffled)

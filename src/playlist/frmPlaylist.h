@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/CommonDialog.h"
+#include "playlist/DirectoryPlace.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QPoint>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class DirectoryPanel;
 class Program;
@@ -34,10 +36,20 @@ public:
     // Places the elements for the screen: the design at 96 dots per inch, the smaller layout otherwise.
     void applyLayout(bool defaultDensity);
 
+    // The directory panel, made on its first use (the LoadDir and Searchcpu buttons): the window shows without
+    // the panel's lists of drives, folders and files, and without reading any of them.
+    DirectoryPanel *directoryPanel();
+    // The panel if it has been made, else null.
+    DirectoryPanel *madeDirectoryPanel() const { return Frame1; }
+    // Where the panel stands, made or not: the place start-up restores and exit stores.
+    const DirectoryPlace &directoryPlace();
+    // Start-up applies the place stored at the last exit; a drive that is not ready says so now.
+    DirectoryPlace::Restored restoreDirectoryPlace(const QString &drive, const QString &dir, const QString &file);
+
     // Elements.
     SongListView *List1, *List2, *List7, *List3;
     SkinImage *imgSave, *imgClear, *imgLoad, *add1, *Delete1, *Searchcpu, *LoadDir, *Minimize, *pclose;
-    DirectoryPanel *Frame1;
+    DirectoryPanel *Frame1 = nullptr; // made on first use: directoryPanel()
     CommonDialog CommonDialog1;
 
 protected:
@@ -49,6 +61,7 @@ private:
     void connectList(SongListView *view, SongList &list, PlaylistModel::Pair pair);
     SkinImage *image(const QString &name, const QString &tip);
     void showOrder(bool shuffled);
+    DirectoryPlace &pendingPlace();
     bool onSurface(QPoint position) const;
     void snapBack();
 
@@ -60,6 +73,8 @@ private:
     void playSelectedRow(PlaylistModel::Pair pair);
 
     Program &program_;
+    // The panel's place until the panel is made, which then holds it.
+    std::optional<DirectoryPlace> place_;
     std::unique_ptr<Skin> skin_;
     SurfaceDrag *drag_;
 };

@@ -4,12 +4,14 @@
 #include "AppHarness.h"
 
 #include "app/AppLog.h"
+#include "app/StartPlace.h"
 #include "base/Density.h"
 #include "base/SkinImage.h"
-#include "app/StartPlace.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playlist/DirectoryPanel.h"
+#include "playlist/FileListBox.h"
+#include "playlist/FolderListBox.h"
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
@@ -403,15 +405,16 @@ void TestStartup::longPathsSurviveARun()
     QCOMPARE(h.program->PlaylistFile, playlist);
     QCOMPARE(h.program->playlist().List1.count(), 1);
     QCOMPARE(h.program->CurrentFile, song);
-    DirectoryPanel *panel = h.program->directoryPanel();
-    QVERIFY(panel);
-    QCOMPARE(panel->dirPath(), folder);
-    QCOMPARE(panel->filePath(), folder);
+    // The directory panel is never opened: the place start-up restored is what the exit stores.
+    const DirectoryPlace &place = h.program->playlistWindow().directoryPlace();
+    QCOMPARE(place.dir(), folder);
+    QCOMPARE(place.file(), folder);
 
     QTest::mousePress(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
     QTest::mouseRelease(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(h.ends, 1);
     QVERIFY(h.messages->texts.isEmpty());
+    QVERIFY(!h.program->playlistWindow().madeDirectoryPanel());
     h.program.reset();
 
     RecordingMessages messages;
@@ -434,8 +437,13 @@ void TestStartup::directoryPanelIsRestored()
     h.store(QStringLiteral("File1"), files);
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
+    // The panel is made when it is first used, at the place start-up restored; its lists show that place.
+    QVERIFY(!h.program->playlistWindow().madeDirectoryPanel());
+    QCOMPARE(h.program->playlistWindow().directoryPlace().dir(), dir);
     DirectoryPanel *panel = h.program->directoryPanel();
     QVERIFY(panel);
+    QCOMPARE(panel->Dir1->path(), dir);
+    QCOMPARE(panel->File1->path(), files);
     QCOMPARE(panel->dirPath(), dir);
     QCOMPARE(panel->filePath(), files);
     QVERIFY(!panel->drive().isEmpty());

@@ -60,7 +60,7 @@ struct Harness {
     }
 
     frmPlaylist &window() { return program->playlistWindow(); }
-    DirectoryPanel &panel() { return *window().Frame1; }
+    DirectoryPanel &panel() { return *window().directoryPanel(); }
     PlaylistModel &model() { return program->playlist(); }
     Player &player() { return program->player(); }
 

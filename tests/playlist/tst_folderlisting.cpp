@@ -1,8 +1,9 @@
 // The directory panel's rules as plain functions: the file pattern, what a folder lists, the drive list, the
-// Load Directory choice and the panel's two layouts.
+// place restored at start-up, the Load Directory choice and the panel's two layouts.
 
 #include "playlist/DirectoryLoad.h"
 #include "playlist/DirectoryPanelLayout.h"
+#include "playlist/DirectoryPlace.h"
 #include "playlist/DriveList.h"
 #include "playlist/FolderListing.h"
 
@@ -28,6 +29,8 @@ private slots:
     void driveOfPath_data();
     void driveOfPath();
     void driveListAlwaysHoldsTheSystemRoot();
+    void restoredPlace_data();
+    void restoredPlace();
     void loadDirectoryChoice_data();
     void loadDirectoryChoice();
     void layouts();
@@ -190,6 +193,82 @@ void TestFolderListing::driveListAlwaysHoldsTheSystemRoot()
              QStringLiteral("/home/ann"));
     QCOMPARE(drivelist::firstCurrentFolder(QStringLiteral("/media/usb"), QStringLiteral("/home/ann")),
              QStringLiteral("/media/usb"));
+}
+
+// The stored drive, folder and file-list folder are applied in that order, each skipped when it fails, as at
+// start-up before the panel exists. Paths are relative to a temporary folder; "home" is the user's home folder.
+void TestFolderListing::restoredPlace_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("applied"); // of "drive", "dir", "file"
+    QTest::addColumn<QString>("placeDrive");
+    QTest::addColumn<QString>("placeDir");
+    QTest::addColumn<QString>("placeFile");
+    QTest::addColumn<QStringList>("notReady");
+
+    // clang-format off
+    QTest::newRow("all three")
+        << "volA [ALPHA]" << "volA/inner" << "other" << "drive dir file" << "volA [ALPHA]" << "volA/inner" << "other"
+        << QStringList();
+    QTest::newRow("the drive's own current folder")
+        << "volA" << "Error" << "Error" << "drive" << "volA [ALPHA]" << "volA" << "volA" << QStringList();
+    QTest::newRow("nothing stored: the home folder on its drive")
+        << "Error" << "Error" << "Error" << "" << "/" << "home" << "home" << QStringList();
+    QTest::newRow("a folder on another drive leaves the drive")
+        << "Error" << "volA/inner" << "Error" << "dir" << "/" << "volA/inner" << "volA/inner" << QStringList();
+    QTest::newRow("a drive not ready is told, then its folder's drive")
+        << "unplugged [STICK]" << "Error" << "Error" << "drive" << "/" << "home" << "home"
+        << QStringList{"unplugged [STICK]"};
+    QTest::newRow("a folder gone since")
+        << "/" << "gone" << "gone" << "drive" << "/" << "home" << "home" << QStringList();
+    QTest::newRow("the file list's own folder")
+        << "Error" << "Error" << "other/" << "file" << "/" << "home" << "other" << QStringList();
+    // clang-format on
+}
+
+void TestFolderListing::restoredPlace()
+{
+    QFETCH(QString, drive);
+    QFETCH(QString, dir);
+    QFETCH(QString, file);
+    QFETCH(QString, applied);
+    QFETCH(QString, placeDrive);
+    QFETCH(QString, placeDir);
+    QFETCH(QString, placeFile);
+    QFETCH(QStringList, notReady);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString top = QDir::cleanPath(root.path());
+    for (const char *folder : {"home", "volA/inner", "other"})
+        QVERIFY(QDir(top).mkpath(QString::fromLatin1(folder)));
+    // Every relative path of the table lies in the temporary folder; "/" and "Error" stand as they are.
+    const auto at = [&top](QString text) {
+        if (text == QLatin1String("/") || text == QLatin1String("Error"))
+            return text;
+        return top + u'/' + text;
+    };
+    DirectoryPlace place({{QStringLiteral("/"), {}},
+                          {at(QStringLiteral("unplugged")), QStringLiteral("STICK")},
+                          {at(QStringLiteral("volA")), QStringLiteral("ALPHA")}},
+                         at(QStringLiteral("home")));
+    QCOMPARE(place.dir(), at(QStringLiteral("home")));
+
+    QStringList told;
+    const DirectoryPlace::Restored restored =
+        place.restore(at(drive), at(dir), at(file), [&told](const QString &text) { told << text; });
+    const QStringList parts = applied.split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(restored.drive, parts.contains(QStringLiteral("drive")));
+    QCOMPARE(restored.dir, parts.contains(QStringLiteral("dir")));
+    QCOMPARE(restored.file, parts.contains(QStringLiteral("file")));
+    QCOMPARE(place.drive(), at(placeDrive));
+    QCOMPARE(place.dir(), at(placeDir));
+    QCOMPARE(place.file(), at(placeFile));
+    QStringList expectedTold;
+    for (const QString &text : notReady)
+        expectedTold << at(text);
+    QCOMPARE(told, expectedTold);
 }
 
 void TestFolderListing::loadDirectoryChoice_data()

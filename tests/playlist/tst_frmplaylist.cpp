@@ -2,8 +2,8 @@
 // shuffled order, dragging and the snap-back under the main window, and the layouts for the screen density,
 // with real MP3 files playing through the sound server.
 
-#include "base/Density.h"
 #include "app/Program.h"
+#include "base/Density.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
@@ -15,8 +15,8 @@
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "support/Fixtures.h"
-#include "support/TestProgram.h"
 #include "support/PulseRecorder.h"
+#include "support/TestProgram.h"
 #include "support/ToneAnalysis.h"
 
 #include <QDir>
@@ -203,6 +203,8 @@ void TestFrmPlaylist::layoutForTheDensity()
     QFETCH(QRect, alternative);
     Harness h;
     frmPlaylist &w = h.window();
+    // The directory panel is made on first use.
+    w.directoryPanel();
     auto *element = w.findChild<QWidget *>(name);
     QVERIFY(element);
     const auto inPixels = [](const QRect &r) { return twips::rect(r.x(), r.y(), r.width(), r.height()); };
@@ -289,7 +291,7 @@ void TestFrmPlaylist::buttonsShowThePressedLook()
     QCOMPARE(h.model().List1.count(), 0);
     QVERIFY(h.messages->texts.isEmpty());
     if (name == QLatin1String("LoadDir")) {
-        QVERIFY(h.window().Frame1->isVisible());
+        QVERIFY(h.window().directoryPanel()->isVisible());
     }
 }
 
