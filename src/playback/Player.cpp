@@ -145,15 +145,12 @@ void Player::buildElements()
     Label6 = label(Picture3, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
     fitTimeRows();
 
-    // The title's face is set before its first text: a text laid out in the toolkit's default face would load
-    // that face's font file only to drop it.
-    Text1 = new QLineEdit(this);
+    Text1 = new QLineEdit(QStringLiteral(" "), this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFrame(false);
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setFont(twips::designFont(QStringLiteral("Times New Roman"), 8.25, true));
-    Text1->setText(QStringLiteral(" "));
     QPalette titlePalette = Text1->palette();
     titlePalette.setColor(QPalette::Base, Qt::black);
     titlePalette.setColor(QPalette::Text, Red);
