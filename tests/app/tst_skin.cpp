@@ -1,8 +1,8 @@
 // The skin pictures drawn when the program is built: each must be exactly what the running program would draw
 // from the SVG at that size, and the usual layout must show every window without reading a drawing.
 
-#include "base/Skin.h"
 #include "base/BuiltPictures.h"
+#include "base/Skin.h"
 #include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
@@ -15,7 +15,8 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QImage drawnFromSvg(const QString &svg, const QString &id, const QSize &size)
 {
@@ -58,7 +59,14 @@ private slots:
             const QSize size(parts.captured(2).toInt(), parts.captured(3).toInt());
             const QImage built = skinpictures::picture(skinpictures::pictureName(skin, parts.captured(1), size), size);
             QVERIFY2(!built.isNull(), qPrintable(file));
-            QVERIFY2(built == drawnFromSvg(QStringLiteral(":/skin/") + skin, parts.captured(1), size), qPrintable(file));
+            const QImage drawn = drawnFromSvg(QStringLiteral(":/skin/") + skin, parts.captured(1), size);
+            QVERIFY2(built.convertToFormat(QImage::Format_ARGB32_Premultiplied) == drawn, qPrintable(file));
+            // A picture without a transparent pixel is taken as RGB32, which draws by copying.
+            bool opaque = true;
+            for (int y = 0; y < drawn.height() && opaque; ++y)
+                for (int x = 0; x < drawn.width() && opaque; ++x)
+                    opaque = qAlpha(drawn.pixel(x, y)) == 255;
+            QVERIFY2((built.format() == QImage::Format_RGB32) == opaque, qPrintable(file));
         }
     }
 
