@@ -1,5 +1,6 @@
 #include "playlist/frmPlaylist.h"
 
+#include "app/AccessibleNames.h"
 #include "app/Program.h"
 #include "base/Density.h"
 #include "base/Skin.h"
@@ -153,6 +154,8 @@ DirectoryPanel *frmPlaylist::directoryPanel()
         DirectoryPlace place = std::move(pendingPlace());
         place_.reset();
         Frame1 = new DirectoryPanel(program_, std::move(place), this);
+        // Named for screen readers as the window's other elements were when it was made.
+        accessiblenames::NameElements(this);
     }
     return Frame1;
 }

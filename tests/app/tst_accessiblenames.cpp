@@ -28,6 +28,8 @@ private slots:
         QList<QWidget *> windows{&h.player(),         &h.program->playlistWindow(),
                                  &h.program->shade(), &h.program->preferences(),
                                  &h.program->tags(),  &h.program->decoder()};
+        // The playlist window's directory panel is made on its first use.
+        QVERIFY(h.program->directoryPanel());
         QStringList unnamed;
         int seen = 0;
         for (QWidget *window : windows) {
@@ -84,6 +86,7 @@ private slots:
         AppHarness h;
         QWidget *top =
             window == QLatin1String("Player") ? static_cast<QWidget *>(&h.player()) : &h.program->playlistWindow();
+        QVERIFY(h.program->directoryPanel());
         auto *found = top->findChild<QWidget *>(element);
         QVERIFY(found);
         QCOMPARE(found->accessibleName(), name);
