@@ -16,11 +16,18 @@ struct FreeReply {
 };
 template <typename Reply> using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-// The program's connection to the X server; nullptr on any other platform (offscreen, Wayland).
+// The program's connection to the X server; nullptr on any other platform (offscreen, Wayland). Asked for on every
+// tick of the level display, so the answer is kept for the application object that gave it.
 inline xcb_connection_t *connection()
 {
-    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    static const QCoreApplication *askedOf = nullptr;
+    static xcb_connection_t *answer = nullptr;
+    if (qApp != askedOf) {
+        auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        askedOf = qApp;
+        answer = x11 ? x11->connection() : nullptr;
+    }
+    return answer;
 }
 
 } // namespace x11

@@ -2,7 +2,6 @@
 
 #include "playlist/DirectoryPlace.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>

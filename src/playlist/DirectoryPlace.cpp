@@ -74,7 +74,7 @@ DirectoryPlace::Restored DirectoryPlace::restore(const QString &drive, const QSt
     return restored;
 }
 
-void DirectoryPlace::replaceDrives(const QList<DriveEntry> &drives, const QString &keepRoot)
+void DirectoryPlace::replaceDrives(const QList<DriveEntry> &drives, QString keepRoot)
 {
     const QList<DriveEntry> before = std::exchange(drives_, drives);
     if (!keepRoot.isEmpty() && drivelist::findDrive(drives_, keepRoot) < 0) {

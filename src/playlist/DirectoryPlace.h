@@ -53,7 +53,8 @@ public:
 
     // Replaces the drives on offer without a drive change. The drive with root `keepRoot` stays chosen, kept in
     // the list while its volume is away so that the value shown does not jump; with no root, none is chosen.
-    void replaceDrives(const QList<DriveEntry> &drives, const QString &keepRoot);
+    // `keepRoot` is a copy: callers pass a root of the list being replaced.
+    void replaceDrives(const QList<DriveEntry> &drives, QString keepRoot);
 
 private:
     QList<DriveEntry> drives_;
