@@ -2,6 +2,7 @@
 // <size>x<size>/velloro.png under the output folder, drawn exactly as the running program draws its icon.
 
 #include "base/BuiltPictures.h"
+#include "base/SvgGroup.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
         const QString folder = QString::number(size) + QLatin1Char('x') + QString::number(size);
         const QDir out(QFile::decodeName(argv[1]));
         if (size <= 0 || !out.mkpath(folder) ||
-            !skinpictures::draw(icon, QString(), QSize(size, size))
+            !svggroup::draw(icon, QString(), QSize(size, size))
                  .save(out.filePath(folder + QStringLiteral("/velloro.png")))) {
             err << "cannot write the icon at " << argv[i] << '\n';
             return 1;

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <QPainter>
 #include <QResource>
 #include <QSize>
 #include <QString>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -34,22 +32,6 @@ inline constexpr int IconSizes[] = {16, 32, 64, 128};
 inline QString iconName(int size)
 {
     return QStringLiteral("icon") + sizeSuffix(QSize(size, size));
-}
-
-// Draws the group `id` of a skin (the whole drawing when `id` is empty) at `size` pixels. The build and the
-// running program both draw through here, so a built picture is what the program would have drawn itself.
-inline QImage draw(QSvgRenderer &drawing, const QString &id, const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter onto(&image);
-    const QRectF target(QPointF(0, 0), QSizeF(size));
-    if (id.isEmpty()) {
-        drawing.render(&onto, target);
-    } else {
-        drawing.render(&onto, id, target);
-    }
-    return image;
 }
 
 // The picture of that name drawn at that size, or a null image where the build drew none. The image reads the

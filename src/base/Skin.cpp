@@ -2,6 +2,8 @@
 
 #include "base/BaseLog.h"
 #include "base/BuiltPictures.h"
+#include "base/SkinDrawing.h"
+#include "components/LazyLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,8 +33,24 @@ Skin::~Skin() = default;
 
 namespace
 {
+
 std::atomic<int> readDrawings{0};
+
+// The skin drawing module, opened the first time a picture is wanted at a size the build did not draw: the
+// usual layout never loads the SVG library.
+LazyLibrary &skinDrawing()
+{
+    static LazyLibrary module(
+        LazyLibrary::modulePaths("libvelloro_skindrawing.so", VELLORO_SKINDRAWING_BUILD_DIR, VELLORO_BUILD_TREE));
+    return module;
 }
+
+const char16_t *utf16(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.utf16());
+}
+
+} // namespace
 
 int Skin::drawingsRead()
 {
@@ -45,21 +63,47 @@ QPixmap Skin::take(const QString &id, const QSize &pixels) const
     if (!built.isNull()) {
         return QPixmap::fromImage(built);
     }
-    if (!renderer_) {
+    // A window whose drawing is not there paints its elements plain rather than failing.
+    if (!drawingRead_) {
+        drawingRead_ = true;
         ++readDrawings;
-        renderer_ = std::make_unique<QSvgRenderer>();
-        // A window whose drawing is not there paints its elements plain rather than failing.
         if (!QFile::exists(resourcePath_)) {
             qCWarning(lcBase) << "the skin drawing" << resourcePath_ << "is missing";
-        } else if (!renderer_->load(resourcePath_)) {
-            qCWarning(lcBase) << "the skin drawing" << resourcePath_ << "cannot be read";
+        } else if (const auto open =
+                       skinDrawing().function<decltype(&velloro_skin_drawing_open)>("velloro_skin_drawing_open")) {
+            drawing_.reset(open(utf16(resourcePath_), int(resourcePath_.size())));
+            if (!drawing_) {
+                qCWarning(lcBase) << "the skin drawing" << resourcePath_ << "cannot be read";
+            }
         }
     }
-    if (!renderer_->elementExists(id)) {
+    if (!drawing_) {
+        return {};
+    }
+    static const auto has = skinDrawing().function<decltype(&velloro_skin_drawing_has)>("velloro_skin_drawing_has");
+    static const auto draw = skinDrawing().function<decltype(&velloro_skin_drawing_draw)>("velloro_skin_drawing_draw");
+    if (!has || !draw) {
+        return {};
+    }
+    if (!has(drawing_.get(), utf16(id), int(id.size()))) {
         qCWarning(lcBase) << "the skin has no picture" << id << "in" << fileName_;
         return {};
     }
-    return QPixmap::fromImage(skinpictures::draw(*renderer_, id, pixels));
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        return {};
+    }
+    draw(drawing_.get(), utf16(id), int(id.size()), pixels.width(), pixels.height(), picture.bits());
+    return QPixmap::fromImage(std::move(picture));
+}
+
+void Skin::CloseDrawing::operator()(void *drawing) const
+{
+    static const auto close =
+        skinDrawing().function<decltype(&velloro_skin_drawing_close)>("velloro_skin_drawing_close");
+    if (close) {
+        close(drawing);
+    }
 }
 
 void Skin::paint(QPainter &painter, const QString &id, const QRectF &target) const

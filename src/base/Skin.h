@@ -4,7 +4,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
-#include <QSvgRenderer>
 
 #include <memory>
 
@@ -23,7 +22,7 @@ public:
     void paint(QPainter &painter, const QString &id, const QRectF &target) const;
 
     // Whether the SVG drawing has been read, because a picture was wanted at a size the build did not draw.
-    bool drawingRead() const { return renderer_ != nullptr; }
+    bool drawingRead() const { return drawingRead_; }
     // How many skins of this process have read their drawing.
     static int drawingsRead();
 
@@ -32,7 +31,12 @@ private:
 
     QString resourcePath_;
     QString fileName_;
-    mutable std::unique_ptr<QSvgRenderer> renderer_;
+    // The drawing as the skin drawing module read it (SkinDrawing.h); null until then, or when it cannot be read.
+    struct CloseDrawing {
+        void operator()(void *drawing) const;
+    };
+    mutable std::unique_ptr<void, CloseDrawing> drawing_;
+    mutable bool drawingRead_ = false;
     // A null pixmap marks a group the drawing does not have.
     mutable QHash<QString, QPixmap> taken_;
 };

@@ -8,6 +8,7 @@
 // exactly as the running program draws it at that size.
 
 #include "base/BuiltPictures.h"
+#include "base/SvgGroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-namespace {
+namespace
+{
 
 QStringList topLevelGroupIds(const QString &svgPath)
 {
@@ -45,7 +47,7 @@ QStringList topLevelGroupIds(const QString &svgPath)
 
 bool writePicture(QSvgRenderer &drawing, const QString &id, const QSize &pixels, const QString &path)
 {
-    const QImage image = skinpictures::draw(drawing, id, pixels);
+    const QImage image = svggroup::draw(drawing, id, pixels);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&

@@ -2,11 +2,26 @@
 
 #include "components/EngineLog.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <dlfcn.h>
 
 LazyLibrary::LazyLibrary(std::vector<std::string> names) : names_(std::move(names)) {}
+
+std::vector<std::string> LazyLibrary::modulePaths(const char *fileName, const char *buildFolder, const char *buildTree)
+{
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    std::vector<std::string> paths;
+    if (programFolder.isEmpty())
+        return paths;
+    paths.push_back(QFile::encodeName(programFolder).toStdString() + '/' + fileName);
+    const QString tree = QFileInfo(QFile::decodeName(buildTree)).canonicalFilePath();
+    if (!tree.isEmpty() && programFolder.startsWith(tree + QLatin1Char('/')))
+        paths.push_back(std::string(buildFolder) + '/' + fileName);
+    return paths;
+}
 
 void *LazyLibrary::handle()
 {

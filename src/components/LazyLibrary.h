@@ -22,6 +22,13 @@ public:
     LazyLibrary(const LazyLibrary &) = delete;
     LazyLibrary &operator=(const LazyLibrary &) = delete;
 
+    // Where a module of the program's own (`fileName`) is looked for: beside the running program, where it is
+    // installed, and then in `buildFolder`, where it was built, where the program, its tests and its benchmarks
+    // find it when they run from the build tree `buildTree`. The build folder is taken only by a program that runs
+    // from inside that build tree: an installed program never loads code from a path that existed on the machine
+    // it was built on.
+    static std::vector<std::string> modulePaths(const char *fileName, const char *buildFolder, const char *buildTree);
+
     // The library, opened on the first call; nullptr when none of the names opens.
     void *handle();
     // The address of the exported symbol, or nullptr when the library is missing or lacks it. Each call looks

@@ -4,7 +4,6 @@
 #include "components/TagReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,28 +14,10 @@
 namespace
 {
 
-constexpr const char *ModuleFile = "libvelloro_tagreader.so";
-
-// Where the tag reader is looked for: beside the running program, where it is installed, and then in the folder
-// it was built in, where the program, its tests and its benchmarks find it when they run from the build tree. The
-// build folder is taken only by a program that runs from inside that build tree: an installed program never loads
-// code from a path that existed on the machine it was built on.
-std::vector<std::string> modulePaths()
-{
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    std::vector<std::string> paths;
-    if (programFolder.isEmpty())
-        return paths;
-    paths.push_back(QFile::encodeName(programFolder).toStdString() + '/' + ModuleFile);
-    const QString buildTree = QFileInfo(QStringLiteral(VELLORO_BUILD_TREE)).canonicalFilePath();
-    if (!buildTree.isEmpty() && programFolder.startsWith(buildTree + QLatin1Char('/')))
-        paths.push_back(std::string(VELLORO_TAGREADER_BUILD_DIR) + '/' + ModuleFile);
-    return paths;
-}
-
 LazyLibrary &tagReader()
 {
-    static LazyLibrary module(modulePaths());
+    static LazyLibrary module(
+        LazyLibrary::modulePaths("libvelloro_tagreader.so", VELLORO_TAGREADER_BUILD_DIR, VELLORO_BUILD_TREE));
     return module;
 }
 

@@ -6,6 +6,7 @@
 #include "AppHarness.h"
 
 #include "base/Density.h"
+#include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/SeekThumb.h"
@@ -16,6 +17,7 @@
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,14 @@ void TestScreens::startsWithTheLayoutOfTheScreen()
         QTest::mouseClick(player.ShadeMode, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(player.isVisible());
         QVERIFY(!h.program->hasShade() || !h.program->shade().isVisible());
+    }
+    if (scaledScreen()) {
+        // The skin's pictures at twice their size come from its drawing, read by the module that holds the SVG
+        // library.
+        QVERIFY(Skin::drawingsRead() > 0);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(maps.readAll().contains("libvelloro_skindrawing.so"));
     }
     desktop::screenshot(QStringLiteral("screen-") + qEnvironmentVariable("VELLORO_SCREEN"));
 }

@@ -6,6 +6,7 @@
 #include "app/AppLog.h"
 #include "app/StartPlace.h"
 #include "base/Density.h"
+#include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
@@ -69,6 +70,12 @@ QString deepFolder(const QTemporaryDir &dir, qsizetype length)
     return path.size() == length && QDir().mkpath(path) ? path : QString();
 }
 
+bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -76,6 +83,8 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    // First: a later test may read a skin drawing, which loads the SVG library for the rest of the process.
+    void startLeavesForLaterWhatNoWindowShows();
     void firstRunGivesEveryDefault();
     void storedPriority_data();
     void storedPriority();
@@ -96,6 +105,20 @@ private slots:
     void startPlace_data();
     void startPlace();
 };
+
+// The windows show at start-up without the directory panel, which is made when it is first opened, and without
+// Qt's SVG library, which only pictures at sizes the build did not draw need.
+void TestStartup::startLeavesForLaterWhatNoWindowShows()
+{
+    AppHarness h;
+    h.store(QStringLiteral("Check"), QStringLiteral("True"));
+    h.start();
+    QVERIFY(h.player().isVisible());
+    QVERIFY(h.program->playlistWindow().isVisible());
+    QVERIFY(!h.program->playlistWindow().madeDirectoryPanel());
+    QCOMPARE(Skin::drawingsRead(), 0);
+    QVERIFY(!libraryMapped("libQt6Svg"));
+}
 
 void TestStartup::firstRunGivesEveryDefault()
 {
