@@ -79,7 +79,9 @@ reports=$PWD/$build_dir/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"
 suppressions=$PWD/scripts/sanitizer
-export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:log_path=$reports/report:log_exe_name=1"
+# Allocation stacks are unwound the slow way: Qt's libraries keep no frame pointers, and the quick unwinder stops at
+# their first frame, which leaves a leak inside them without its caller.
+export ASAN_OPTIONS="halt_on_error=1:print_stacktrace=1:detect_leaks=1:fast_unwind_on_malloc=0:log_path=$reports/report:log_exe_name=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp"
 

@@ -374,13 +374,16 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
         longestGap = qMax(longestGap, clock.elapsed() - lastTick);
         lastTick = clock.elapsed();
     });
+    h.load(h.writePlaylist({song.fileName()}));
+    // Playing before its frames are counted: the load did not wait for the count.
+    expectTransport(h, Transport::Playing);
+    QVERIFY(counted.isEmpty());
     answering.start(5);
     clock.start();
-    h.load(h.writePlaylist({song.fileName()}));
-    expectTransport(h, Transport::Playing);
     QVERIFY(counted.wait(20000));
     QTest::qWait(50);
     answering.stop();
+    // Measured over the count alone (80 ms and more for 200 MB), not over the load before it.
     QVERIFY2(longestGap < 50, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longestGap)));
     QCOMPARE(counted.count(), 1);
 
