@@ -367,10 +367,11 @@ void TestShade::previousInShuffledMode()
     }
     Harness h(draws);
     Player &p = h.player();
-    // The level display draws from the same source, 30 draws a tick while a song plays: held still, so that the
-    // shuffled order takes the draws above however late the click comes.
+    // The level display draws from the same source, 30 draws a tick, as many ticks as the start and the song have
+    // lasted: it is held still and the draws start over, so that the shuffled order takes the draws above.
     p.HiTime1.SetEnabled(false);
     p.HiTime2.SetEnabled(false);
+    h.random->restart();
     QStringList songs;
     for (int i = 0; i < count; ++i) {
         const QString link = h.dir.filePath(QStringLiteral("song%1.mp3").arg(i, 3, 10, QLatin1Char('0')));

@@ -47,6 +47,9 @@ public:
         return value;
     }
 
+    // Hands out the first value next, as if no draw had been made.
+    void restart() { position_ = 0; }
+
     QString log;
     int draws = 0;
 

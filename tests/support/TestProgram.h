@@ -19,6 +19,7 @@ struct TestProgram
     QTemporaryDir dir;
     RecordingMessages *messages = nullptr;
     ScriptedChooser *chooser = nullptr;
+    ScriptedRandom *random = nullptr;
     int ends = 0;
     std::unique_ptr<Program> program;
 
@@ -31,7 +32,9 @@ struct TestProgram
         chooser = scripted.get();
         services.messages = std::move(recorded);
         services.chooser = std::move(scripted);
-        services.random = std::make_unique<ScriptedRandom>(std::move(draws));
+        auto drawn = std::make_unique<ScriptedRandom>(std::move(draws));
+        random = drawn.get();
+        services.random = std::move(drawn);
         services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
         services.end = [this] { ++ends; };
         services.systemTray = systemTray;
