@@ -47,7 +47,7 @@ public:
         return value;
     }
 
-    // Hands out the first value next, as if no draw had been made.
+    // The next draw hands out the first value again.
     void restart() { position_ = 0; }
 
     QString log;
