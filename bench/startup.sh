@@ -67,19 +67,11 @@ command_of() {
     esac
 }
 
-# How much of a program file a start maps depends on how the file came into the page cache: a program the linker
-# has just written lies there in large blocks, and a start maps the whole of each block it touches, pictures and
-# code it never uses (0.7 MiB more for Velloro); a program installed or read from disk lies in the blocks its
-# reads made. Each program's own file is dropped from the cache first, so that a fresh build is measured as an
-# installed program is.
-drop_from_cache() { dd if="$1" iflag=nocache count=0 status=none 2>/dev/null || true; }
-
 results=$work/results
 : >"$results"
 for label in "${labels[@]}"; do
     program=$(command_of "$label")
     [ -n "$program" ] || continue
-    drop_from_cache "$program"
     # A first start that is not counted: it writes the program's first-run files and warms the file cache.
     "$build/bench/bench_wait_shown" "$(title_of "$label")" 200 "$program" >/dev/null || true
 done
