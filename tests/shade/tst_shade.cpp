@@ -367,8 +367,8 @@ void TestShade::previousInShuffledMode()
     }
     Harness h(draws);
     Player &p = h.player();
-    // The level display draws from the same source, 30 draws a tick, as many ticks as the start and the song have
-    // lasted: it is held still and the draws start over, so that the shuffled order takes the draws above.
+    // The level display draws from the same source, 30 draws a tick, for as many ticks as the start has lasted: it
+    // is held still and the draws start over, so that the shuffled order takes the draws above.
     p.HiTime1.SetEnabled(false);
     p.HiTime2.SetEnabled(false);
     h.random->restart();
