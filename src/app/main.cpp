@@ -16,8 +16,14 @@
 #include <QIcon>
 #include <QScopeGuard>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // One heap for all the threads, set before the first of them starts. The program's threads (the font list,
+    // the sound engine and server, the X event reader, the session bus) allocate little, and a heap of each
+    // thread's own kept 0.1 to 0.2 MiB more resident than the one heap does, in pieces no other thread reuses.
+    mallopt(M_ARENA_MAX, 1);
     FontList fonts;
     ChooseDisplayConnection();
     QApplication app(argc, argv);
@@ -76,6 +82,9 @@ int main(int argc, char *argv[])
             handedOver(paths);
         }
         waiting.clear();
+        // What the start freed (the font configuration's parse, the settings file's text, the playlist read) lies
+        // in the heap between what it keeps: its pages go back to the system instead of waiting there.
+        malloc_trim(0);
     });
     return app.exec();
 }
