@@ -20,8 +20,7 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-namespace
-{
+namespace {
 
 QStringList topLevelGroupIds(const QString &svgPath)
 {
