@@ -3,12 +3,10 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <pthread.h>
 #include <unistd.h>
 
-EngineThread::EngineThread(Service service) : service_(std::move(service))
-{
-    setObjectName(QStringLiteral("MSound"));
-}
+EngineThread::EngineThread(Service service) : service_(std::move(service)) {}
 
 EngineThread::~EngineThread()
 {
@@ -17,17 +15,23 @@ EngineThread::~EngineThread()
 
 void EngineThread::launch()
 {
-    start();
+    if (thread_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+    }
+    thread_ = std::thread([this] { run(); });
     call([] {});
 }
 
 void EngineThread::call(const std::function<void()> &work)
 {
     std::unique_lock lock(mutex_);
-    if (quit_ || !isRunning())
+    if (quit_ || !running_)
         return;
     work_ = &work;
-    const quint64 turn = finished_ + 1;
+    const std::uint64_t turn = finished_ + 1;
     wake_.notify_one();
     done_.wait(lock, [&] { return finished_ >= turn || quit_; });
 }
@@ -39,12 +43,14 @@ void EngineThread::finish()
         quit_ = true;
     }
     wake_.notify_one();
-    wait();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void EngineThread::run()
 {
     tid_.store(gettid());
+    pthread_setname_np(pthread_self(), "MSound");
     int delayMs = -1;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -69,6 +75,7 @@ void EngineThread::run()
         QCoreApplication::sendPostedEvents();
         lock.lock();
     }
+    running_ = false;
     lock.unlock();
     QCoreApplication::sendPostedEvents();
 }

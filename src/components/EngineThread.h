@@ -1,17 +1,20 @@
 #pragma once
 
-#include <QThread>
-
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <sys/types.h>
+#include <thread>
 
 // The engine's own thread. It runs no Qt event loop; it sleeps until the user-interface thread hands it work or
 // until its service asks to run again, so a playing song wakes it a few times a second rather than at every tick
 // of a timer. Qt's queued signals to objects on this thread are still delivered, after every pass.
-class EngineThread : public QThread
+// A joined system thread rather than a QThread: QThread::wait() returns once the thread says it is done, while its
+// exit handlers may still be releasing Qt's record of it; a join returns only once the thread has wholly ended, so
+// nothing of it is left when the engine has gone.
+class EngineThread
 {
 public:
     // Called after every piece of work and whenever its last answer has run out: returns the milliseconds until
@@ -20,7 +23,9 @@ public:
 
     explicit EngineThread(Service service);
     // Ends the thread and waits for it.
-    ~EngineThread() override;
+    ~EngineThread();
+    EngineThread(const EngineThread &) = delete;
+    EngineThread &operator=(const EngineThread &) = delete;
 
     // Starts the thread and returns once it runs.
     void launch();
@@ -31,16 +36,17 @@ public:
     // The kernel's id of the thread (valid after launch).
     pid_t tid() const { return tid_.load(); }
 
-protected:
-    void run() override;
-
 private:
+    void run();
+
     Service service_;
+    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
     const std::function<void()> *work_ = nullptr;
-    quint64 finished_ = 0;
+    std::uint64_t finished_ = 0;
     bool quit_ = false;
+    bool running_ = false;
     std::atomic<pid_t> tid_{0};
 };

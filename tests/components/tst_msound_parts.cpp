@@ -1,5 +1,6 @@
 // The inner parts of the playback engine, over plain values and files, without a sound server.
 
+#include "components/EngineThread.h"
 #include "components/LevelMeter.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace
@@ -54,6 +58,8 @@ private slots:
     void clockCarriesForwardOnlyWhileTheSoundMoves();
 
     void niceValuesOfThePriorityLevels();
+
+    void finishedThreadHasWhollyEnded();
 };
 
 void TestMSoundParts::decoderGivesEveryFrameOfTheLength_data()
@@ -286,6 +292,46 @@ void TestMSoundParts::niceValuesOfThePriorityLevels()
         QCOMPARE(niceForPriority(level), expected[level]);
     QCOMPARE(niceForPriority(-1), 19);
     QCOMPARE(niceForPriority(9), -15);
+}
+
+namespace
+{
+
+std::atomic<bool> exitHandlerDone{false};
+
+// Stands for what a thread's exit releases (Qt's record of the thread among it): slow, so a finish that returns
+// before the thread's exit handlers have run is caught every time.
+struct SlowExitHandler
+{
+    void touch() {}
+    ~SlowExitHandler()
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        exitHandlerDone = true;
+    }
+};
+
+} // namespace
+
+// When the engine goes, nothing of its thread is left running: a process that ends right after it leaves nothing
+// half released.
+void TestMSoundParts::finishedThreadHasWhollyEnded()
+{
+    exitHandlerDone = false;
+    EngineThread thread([] {
+        thread_local SlowExitHandler handler;
+        handler.touch();
+        return -1;
+    });
+    thread.launch();
+    QVERIFY(thread.tid() > 0);
+    int ran = 0;
+    thread.call([&] { ++ran; });
+    QCOMPARE(ran, 1);
+    thread.finish();
+    QVERIFY(exitHandlerDone);
+    thread.call([&] { ++ran; });
+    QCOMPARE(ran, 1);
 }
 
 QTEST_GUILESS_MAIN(TestMSoundParts)
