@@ -301,8 +301,7 @@ std::atomic<bool> exitHandlerDone{false};
 
 // Stands for what a thread's exit releases (Qt's record of the thread among it): slow, so a finish that returns
 // before the thread's exit handlers have run is caught every time.
-struct SlowExitHandler
-{
+struct SlowExitHandler {
     void touch() {}
     ~SlowExitHandler()
     {
