@@ -104,20 +104,29 @@ DirectPicture::DirectPicture(QWidget *widget) : QObject(widget), widget_(widget)
 {
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
-    connect(&settle_, &QTimer::timeout, this, [this] {
-        widget_->update();
-        emit settled();
-    });
+    connect(&settle_, &QTimer::timeout, this, &DirectPicture::settleIfQuiet);
+}
+
+void DirectPicture::settleIfQuiet()
+{
+    const qint64 quietFor = sinceShown_.elapsed();
+    if (quietFor < SettleMs) {
+        settle_.start(int(SettleMs - quietFor));
+        return;
+    }
+    widget_->update();
+    emit settled();
 }
 
 std::optional<QPoint> DirectPicture::placeInWindow() const
 {
-    if (!x11::connection() || !widget_->isVisible() || widget_->devicePixelRatioF() != 1.0) {
+    if (!x11::connection() || !widget_->isVisible()) {
         return std::nullopt;
     }
     const QWidget *top = widget_->window();
     const QWindow *handle = top->windowHandle();
-    if (!handle || !handle->isExposed()) {
+    // The window's ratio is the widget's: asked of the window it costs a fraction of the widget's round.
+    if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0) {
         return std::nullopt;
     }
     // The whole rectangle must lie inside every parent: a clipped element is left to the repaint.
@@ -152,6 +161,9 @@ bool DirectPicture::show(const QImage &picture, QPoint place)
                   static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place.x()),
                   static_cast<int16_t>(place.y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
                   picture.constBits());
-    settle_.start();
+    sinceShown_.start();
+    if (!settle_.isActive()) {
+        settle_.start(SettleMs);
+    }
     return true;
 }

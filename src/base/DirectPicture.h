@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
 #include <QTimer>
@@ -48,6 +49,11 @@ signals:
     void settled();
 
 private:
+    void settleIfQuiet();
+
     QWidget *widget_;
+    // Runs from the first picture of a stretch to SettleMs after its last: the pictures come every few
+    // milliseconds, and re-arming a timer for each costs more than the clock read that moves the end instead.
     QTimer settle_;
+    QElapsedTimer sinceShown_;
 };

@@ -21,6 +21,8 @@ LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent), direct_(n
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+LevelTraceWidget::~LevelTraceWidget() = default;
+
 bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
 {
     bool changed = false;
@@ -45,14 +47,13 @@ void LevelTraceWidget::showMoved()
         return;
     }
     if (picture_.size() != size()) {
+        picturePainter_.reset();
         picture_ = QImage(size(), QImage::Format_RGB32);
+        picturePainter_ = std::make_unique<QPainter>(&picture_);
     }
-    {
-        QPainter painter(&picture_);
-        paintTrace(painter);
-        if (front_ && front_->isVisible()) {
-            painter.drawImage(front_->pos() - pos(), frontPicture());
-        }
+    paintTrace(*picturePainter_);
+    if (front_ && front_->isVisible()) {
+        picturePainter_->drawImage(front_->pos() - pos(), frontPicture());
     }
     if (!direct_->show(picture_, *place)) {
         repaint();

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class DirectPicture;
+class QPainter;
 
 // The trace of the level display's black panel: the line elements Line1 ... Line29 as one painted widget. Each
 // segment has a fixed X span and its own Y1 and Y2 in twips (Y down from the panel's top, 15 twips to a pixel).
@@ -21,6 +23,7 @@ class LevelTraceWidget : public QWidget
 
 public:
     explicit LevelTraceWidget(QWidget *parent = nullptr);
+    ~LevelTraceWidget() override;
 
     // Writes each point to both segments that meet there (point 0 only to Line2's Y1, point 29 only to Line29's Y2).
     // Returns whether a segment moved.
@@ -69,6 +72,8 @@ private:
 
     DirectPicture *direct_;
     QImage picture_;
+    // Open on picture_ for as long as it lives: beginning a painter costs more than the trace it draws.
+    std::unique_ptr<QPainter> picturePainter_;
     QPointer<QWidget> front_;
     // The front element as it paints itself over the trace, taken again after it has painted anew.
     QImage frontPicture_;

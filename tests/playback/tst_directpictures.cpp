@@ -9,6 +9,7 @@
 #include "support/DesktopRig.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -133,6 +134,7 @@ class TestDirectPictures : public QObject
 
 private slots:
     void traceGoesStraightToTheScreen();
+    void windowCatchesUpOnlyOnceTheTraceRests();
     void uncoveredWindowShowsTheLastTrace();
     void readoutGoesStraightToTheScreen();
     void hiddenWindowTakesTheOrdinaryWay();
@@ -156,6 +158,27 @@ void TestDirectPictures::traceGoesStraightToTheScreen()
     QVERIFY(d.trace->setPoints(Wave(5)));
     DirectPicture::send();
     QTRY_COMPARE(onScreen(d.panel), painted(d.panel, d.tracePaints));
+}
+
+// A trace that moves for longer than the settling time is not repainted the ordinary way in between; once it rests,
+// the window catches up within the settling time.
+void TestDirectPictures::windowCatchesUpOnlyOnceTheTraceRests()
+{
+    TestDisplay d;
+    d.show();
+    QElapsedTimer moving;
+    moving.start();
+    for (int phase = 1; moving.elapsed() < 3 * DirectPicture::SettleMs; ++phase) {
+        QVERIFY(d.trace->setPoints(Wave(phase)));
+        DirectPicture::send();
+        QTest::qWait(15);
+    }
+    QCOMPARE(d.tracePaints.paints, 0);
+    QElapsedTimer resting;
+    resting.start();
+    QTRY_VERIFY(d.tracePaints.paints > 0);
+    QVERIFY(resting.elapsed() >= DirectPicture::SettleMs - 20);
+    QCOMPARE(onScreen(d.panel), painted(d.panel, d.tracePaints));
 }
 
 // A window uncovered after the trace has stopped shows the trace's last picture from its own buffer.
