@@ -103,15 +103,22 @@ void DirectPicture::send()
 DirectPicture::DirectPicture(QWidget *widget) : QObject(widget), widget_(widget)
 {
     settle_.setSingleShot(true);
-    settle_.setInterval(SettleMs);
     connect(&settle_, &QTimer::timeout, this, &DirectPicture::settleIfQuiet);
+    clock_.start();
+}
+
+void DirectPicture::armSettle(qint64 now, qint64 delayMs)
+{
+    settle_.start(int(delayMs));
+    settleDueMs_ = now + delayMs;
 }
 
 void DirectPicture::settleIfQuiet()
 {
-    const qint64 quietFor = sinceShown_.elapsed();
+    const qint64 now = clock_.elapsed();
+    const qint64 quietFor = now - lastShownMs_;
     if (quietFor < SettleMs) {
-        settle_.start(int(SettleMs - quietFor));
+        armSettle(now, SettleMs - quietFor);
         return;
     }
     widget_->update();
@@ -161,9 +168,9 @@ bool DirectPicture::show(const QImage &picture, QPoint place)
                   static_cast<uint16_t>(picture.height()), static_cast<int16_t>(place.x()),
                   static_cast<int16_t>(place.y()), 0, target.depth, static_cast<uint32_t>(picture.sizeInBytes()),
                   picture.constBits());
-    sinceShown_.start();
-    if (!settle_.isActive()) {
-        settle_.start(SettleMs);
+    lastShownMs_ = clock_.elapsed();
+    if (!settle_.isActive() || settleDueMs_ - lastShownMs_ < SettleMs / 2) {
+        armSettle(lastShownMs_, SettleMs);
     }
     return true;
 }

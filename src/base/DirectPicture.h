@@ -51,9 +51,14 @@ signals:
 private:
     void settleIfQuiet();
 
+    void armSettle(qint64 now, qint64 delayMs);
+
     QWidget *widget_;
-    // Runs from the first picture of a stretch to SettleMs after its last: the pictures come every few
-    // milliseconds, and re-arming a timer for each costs more than the clock read that moves the end instead.
+    // Runs from the first picture of a stretch to SettleMs after its last. The pictures come every few
+    // milliseconds: re-arming the timer for each costs more than the pictures' own work, so it is re-armed only
+    // once half its time has gone, and when it runs out early it waits for the rest of the quiet time.
     QTimer settle_;
-    QElapsedTimer sinceShown_;
+    QElapsedTimer clock_;
+    qint64 lastShownMs_ = 0;
+    qint64 settleDueMs_ = 0;
 };
