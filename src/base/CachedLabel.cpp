@@ -6,9 +6,7 @@
 
 #include <utility>
 
-CachedLabel::CachedLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-}
+CachedLabel::CachedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
 
 void CachedLabel::setOverStillGround(bool still)
 {
@@ -43,8 +41,8 @@ const QPixmap &CachedLabel::ground()
 
 CachedLabel::Look CachedLabel::currentLook() const
 {
-    return Look{text(),      font(),    palette().color(foregroundRole()), size(), alignment(), isEnabled(),
-                devicePixelRatioF()};
+    return Look{
+        text(), font(), palette().color(foregroundRole()), size(), alignment(), isEnabled(), devicePixelRatioF()};
 }
 
 namespace

@@ -20,7 +20,8 @@
 #include <QTextStream>
 #include <QXmlStreamReader>
 
-namespace {
+namespace
+{
 
 QStringList topLevelGroupIds(const QString &svgPath)
 {
