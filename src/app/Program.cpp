@@ -64,13 +64,26 @@ Shade &Program::shade()
     return *shade_;
 }
 
+PreferenceChoices &Program::preferenceChoices()
+{
+    if (!preferenceChoices_) {
+        preferenceChoices_ = std::make_unique<PreferenceChoices>(*this);
+    }
+    return *preferenceChoices_;
+}
+
 Preferences &Program::preferences()
 {
     if (!preferences_) {
-        preferences_ = std::make_unique<Preferences>(*this);
+        preferences_ = std::make_unique<Preferences>(*this, preferenceChoices());
         accessiblenames::NameElements(preferences_.get());
     }
     return *preferences_;
+}
+
+bool Program::preferencesShown() const
+{
+    return preferences_ && preferences_->isVisible();
 }
 
 About &Program::about()
@@ -109,11 +122,13 @@ void Program::unloadShade()
     }
 }
 
+// The choices go with the window: its next use loads them afresh from the store.
 void Program::unloadPreferences()
 {
     if (preferences_) {
         preferences_.release()->deleteLater();
     }
+    preferenceChoices_.reset();
 }
 
 void Program::unloadTags()

@@ -17,6 +17,7 @@
 class About;
 class DirectoryPanel;
 class Player;
+class PreferenceChoices;
 class Preferences;
 class frmPlaylist;
 class Shade;
@@ -55,13 +56,18 @@ public:
     Player &player();
     frmPlaylist &playlistWindow();
     Shade &shade();
+    // The preferences window's choices, loaded (its load procedure run) on first use; the window is made only
+    // when something needs its widgets.
+    PreferenceChoices &preferenceChoices();
     Preferences &preferences();
     About &about();
     Tags &tags();
     frmDecoder &decoder();
     bool hasPlayer() const { return player_ != nullptr; }
     bool hasShade() const { return shade_ != nullptr; }
-    bool hasPreferences() const { return preferences_ != nullptr; }
+    // The preferences window is loaded: its choices are, whether or not its widgets have been made.
+    bool hasPreferences() const { return preferenceChoices_ != nullptr; }
+    bool preferencesShown() const;
     bool hasAbout() const { return about_ != nullptr; }
     bool hasTags() const { return tags_ != nullptr; }
     bool hasDecoder() const { return decoder_ != nullptr; }
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<About> about_;
     std::unique_ptr<frmDecoder> decoder_;
     std::unique_ptr<Tags> tags_;
+    std::unique_ptr<PreferenceChoices> preferenceChoices_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<Shade> shade_;
     std::unique_ptr<frmPlaylist> playlistWindow_;

@@ -18,7 +18,7 @@ void StartProgram(Program &program, std::function<void()> started)
         shown.LoadSequence();
         // On a first run the load sequence has opened the preferences window, which the main window must not
         // cover; otherwise the main window keeps the focus that the windows shown after it would take.
-        if (program.hasPreferences() && program.preferences().isVisible()) {
+        if (program.preferencesShown()) {
             program.preferences().raise();
             program.preferences().activateWindow();
         } else {

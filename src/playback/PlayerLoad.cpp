@@ -13,6 +13,7 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/ColourTable.h"
+#include "preferences/PreferenceChoices.h"
 #include "preferences/PreferenceEffects.h"
 #include "preferences/Preferences.h"
 
@@ -36,17 +37,17 @@ LoadSteps Player::loadSteps()
              ApplyStoredDisplay();
              return true;
          }},
-        // Read before the first touch of the preferences window, which creates it, hidden, and runs its own load
-        // (which may store the value again).
+        // Read before the first touch of the preferences window's choices, which loads them (the window's own
+        // load, which may store the value again); the window itself is made only when it is first shown.
         {QStringLiteral("priority"),
          [this] {
              const QString priority = program_.settings().read(stored::Priority);
-             program_.preferences().ApplyStoredPriority(priority);
+             program_.preferenceChoices().ApplyStoredPriority(priority);
              return true;
          }},
         {QStringLiteral("colours and level interval"),
          [this] {
-             Preferences &preferences = program_.preferences();
+             PreferenceChoices &preferences = program_.preferenceChoices();
              preferences.ApplyStoredVUcolor(program_.settings().read(stored::VUcolor));
              preferences.ApplyStoredPColor(program_.settings().read(stored::PColor));
              preferences.ApplyStoredSPColor(program_.settings().read(stored::SPColor));

@@ -7,7 +7,7 @@
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FileListBox.h"
 #include "playlist/frmPlaylist.h"
-#include "preferences/Preferences.h"
+#include "preferences/PreferenceChoices.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -23,9 +23,9 @@ void DirectoryPanel::loadDirectory()
     }
     model.PLClear();
     program_.PlaylistFile.clear();
-    // The option shows the stored choice again the next time the window loads; the stored choice stays.
-    if (program_.hasPreferences())
-        program_.preferences().clearOptLoad2();
+    // The option shows the stored choice again the next time the window loads; the stored choice stays. A window
+    // that is not loaded is loaded first, as any touch of it does.
+    program_.preferenceChoices().clearOptLoad2();
     addFilesAfterSelection();
     program_.player().MSound1.Stop();
     model.PlayIndex = 0;

@@ -8,9 +8,9 @@
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "preferences/ColourTable.h"
-#include "preferences/PreferenceEffects.h"
 #include "preferences/PriorityTable.h"
 #include "preferences/QuarterPlace.h"
+#include "settings/StoredValues.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -49,8 +49,8 @@ protected:
 
 } // namespace
 
-Preferences::Preferences(Program &program)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), program_(program),
+Preferences::Preferences(Program &program, PreferenceChoices &choices)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), program_(program), choices_(choices),
       skin_(std::make_unique<Skin>(QStringLiteral(":/skin/preferences.svg"))), drag_(new SurfaceDrag(this))
 {
     setObjectName(QStringLiteral("Preferences"));
@@ -64,7 +64,9 @@ Preferences::Preferences(Program &program)
     face.setColor(QPalette::Highlight, Ember);
     setPalette(face);
     buildElements();
-    load();
+    place();
+    showChoices();
+    connect(&choices_, &PreferenceChoices::changed, this, &Preferences::showChoices);
 }
 
 Preferences::~Preferences() = default;
@@ -81,39 +83,39 @@ QGroupBox *Preferences::frame(const QString &name, const QString &caption, int l
     return box;
 }
 
-QRadioButton *Preferences::option(QGroupBox *frame, const QString &name, const QString &caption, int left, int top,
-                                  std::function<void()> handler)
+QRadioButton *Preferences::option(QGroupBox *frame, Group group, const QString &name, const QString &caption, int left,
+                                  int top)
 {
     auto *button = new QRadioButton(caption, frame);
     button->setObjectName(name);
     button->setFont(twips::designFont(QStringLiteral("MS Sans Serif"), 8.25));
     twips::place(button, left, top, twips::width(frame) - left - 60, OptionHeight);
-    handlers_.insert(button, std::move(handler));
-    connect(button, &QRadioButton::clicked, this, [this, button] { runHandler(button); });
+    const int index = int(options(group).size());
+    options(group).append(button);
+    connect(button, &QRadioButton::clicked, this, [this, group, index] { choices_.click(group, index); });
     return button;
 }
 
-void Preferences::colourOptions(Colours colours, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+void Preferences::colourOptions(Group group, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
                                 std::initializer_list<std::pair<QString, QRadioButton **>> options)
 {
     int i = 0;
     for (const auto &[name, member] : options) {
         const QString caption = captions.at(i);
-        QRadioButton *button = option(frame, name, caption, left, firstTop + i * 360,
-                                      [this, colours, caption] { colourChosen(colours, caption); });
+        QRadioButton *button = option(frame, group, name, caption, left, firstTop + i * 360);
         setTextColour(button, colours::colourOf(caption));
-        group(colours).options.insert(caption, button);
         *member = button;
         ++i;
     }
 }
 
-QLineEdit *Preferences::hiddenField(const QString &name, int top)
+QLineEdit *Preferences::hiddenField(Group group, const QString &name, int top)
 {
-    auto *field = new QLineEdit(QStringLiteral(" "), this);
+    auto *field = new QLineEdit(this);
     field->setObjectName(name);
     twips::place(field, 120, top, 1200, 285);
     field->hide();
+    fields_[static_cast<std::size_t>(group)] = field;
     return field;
 }
 
@@ -145,44 +147,39 @@ void Preferences::buildElements()
     connect(prefclose, &SkinImage::mouseUp, this, &Preferences::closeUp);
 
     Frame3 = frame(QStringLiteral("Frame3"), QStringLiteral("Load Directory Button"), 120, 480, 2535, 975);
-    OptLoad = option(Frame3, QStringLiteral("OptLoad"), QStringLiteral("Load Directory to a new list"), 120, 240,
-                     [this] { loadDirectoryChosen(true); });
-    OptLoad2 = option(Frame3, QStringLiteral("OptLoad2"), QStringLiteral("Add Directory to current list"), 120, 600,
-                      [this] { loadDirectoryChosen(false); });
+    OptLoad = option(Frame3, Group::LoadDirectory, QStringLiteral("OptLoad"),
+                     QStringLiteral("Load Directory to a new list"), 120, 240);
+    OptLoad2 = option(Frame3, Group::LoadDirectory, QStringLiteral("OptLoad2"),
+                      QStringLiteral("Add Directory to current list"), 120, 600);
 
     frmPriority = frame(QStringLiteral("frmPriority"), QStringLiteral("Player priority"), 120, 1560, 1695, 2475);
     setTextColour(frmPriority, colours::fromBgr(0x00FF0000));
     const auto &priorities = priorityOptions();
     for (std::size_t row = 0; row < priorities.size(); ++row) {
-        priorityOptions_[row] = option(frmPriority, priorities[row].option, priorities[row].caption, 240,
-                                       300 + int(row) * 300, [this, row] { priorityChosen(int(row)); });
-    }
-    // The frame's caption colour is its own; its options keep the plain caption colour.
-    for (QRadioButton *priority : priorityOptions_) {
+        QRadioButton *priority = option(frmPriority, Group::Priority, priorities[row].option, priorities[row].caption,
+                                        240, 300 + int(row) * 300);
+        // The frame's caption colour is its own; its options keep the plain caption colour.
         setTextColour(priority, Caption);
     }
-    optIdle = priorityOptions_[0];
-    optLowest = priorityOptions_[1];
-    optBelowNormal = priorityOptions_[2];
-    optNormal = priorityOptions_[3];
-    optAboveNormal = priorityOptions_[4];
-    optHighest = priorityOptions_[5];
-    optTimeCritical = priorityOptions_[6];
+    const QList<QRadioButton *> &priorityButtons = options(Group::Priority);
+    optIdle = priorityButtons[0];
+    optLowest = priorityButtons[1];
+    optBelowNormal = priorityButtons[2];
+    optNormal = priorityButtons[3];
+    optAboveNormal = priorityButtons[4];
+    optHighest = priorityButtons[5];
+    optTimeCritical = priorityButtons[6];
 
-    txtpriority = hiddenField(QStringLiteral("txtpriority"), 6240);
-    txtVUcolor = hiddenField(QStringLiteral("txtVUcolor"), 6240);
-    txtFColor = hiddenField(QStringLiteral("txtFColor"), 6240);
-    txtpcolor = hiddenField(QStringLiteral("txtpcolor"), 6240);
-    txtspcolor = hiddenField(QStringLiteral("txtspcolor"), 6240);
-    txtpref = hiddenField(QStringLiteral("txtpref"), 6240);
-    group(Colours::Level) = {txtVUcolor, stored::VUcolor, {}, &preference::setLevelColour};
-    group(Colours::Playlist) = {txtpcolor, stored::PColor, {}, &preference::setPlaylistColour};
-    group(Colours::Shuffled) = {txtspcolor, stored::SPColor, {}, &preference::setShuffledColour};
-    group(Colours::Font) = {txtFColor, stored::FColor, {}, &preference::setPlayerFontColour};
+    txtpriority = hiddenField(Group::Priority, QStringLiteral("txtpriority"), 6240);
+    txtVUcolor = hiddenField(Group::Level, QStringLiteral("txtVUcolor"), 6240);
+    txtFColor = hiddenField(Group::Font, QStringLiteral("txtFColor"), 6240);
+    txtpcolor = hiddenField(Group::Playlist, QStringLiteral("txtpcolor"), 6240);
+    txtspcolor = hiddenField(Group::Shuffled, QStringLiteral("txtspcolor"), 6240);
+    txtpref = hiddenField(Group::LoadDirectory, QStringLiteral("txtpref"), 6240);
 
     const QStringList fiveColours = colours::textTexts();
     Frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Player's Font Color"), 1920, 1560, 1575, 2475);
-    colourOptions(Colours::Font, Frame5, fiveColours, 240, 240,
+    colourOptions(Group::Font, Frame5, fiveColours, 240, 240,
                   {{QStringLiteral("FColorR"), &FColorR},
                    {QStringLiteral("FColorB"), &FColorB},
                    {QStringLiteral("FColorP"), &FColorP},
@@ -190,7 +187,7 @@ void Preferences::buildElements()
                    {QStringLiteral("FColorY"), &FColorY}});
 
     Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Ollosiscope Color"), 3600, 1560, 1575, 2415);
-    colourOptions(Colours::Level, Frame6, fiveColours + QStringList{QStringLiteral("White")}, 240, 240,
+    colourOptions(Group::Level, Frame6, fiveColours + QStringList{QStringLiteral("White")}, 240, 240,
                   {{QStringLiteral("optVUr"), &optVUr},
                    {QStringLiteral("optVUb"), &optVUb},
                    {QStringLiteral("optVUp"), &optVUp},
@@ -199,7 +196,7 @@ void Preferences::buildElements()
                    {QStringLiteral("optVUw"), &optVUw}});
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Playlist Color"), 120, 4080, 2415, 1995);
-    colourOptions(Colours::Playlist, Frame1, fiveColours, 240, 240,
+    colourOptions(Group::Playlist, Frame1, fiveColours, 240, 240,
                   {{QStringLiteral("PColorR"), &PColorR},
                    {QStringLiteral("PcolorB"), &PcolorB},
                    {QStringLiteral("PcolorP"), &PcolorP},
@@ -207,161 +204,52 @@ void Preferences::buildElements()
                    {QStringLiteral("PcolorY"), &PcolorY}});
 
     Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Shuffled Playlist Color"), 2640, 4080, 2535, 1995);
-    colourOptions(Colours::Shuffled, Frame2, fiveColours, 240, 240,
+    colourOptions(Group::Shuffled, Frame2, fiveColours, 240, 240,
                   {{QStringLiteral("SPcolorR"), &SPcolorR},
                    {QStringLiteral("SPcolorB"), &SPcolorB},
                    {QStringLiteral("SPcolorP"), &SPcolorP},
                    {QStringLiteral("SPcolorG"), &SPcolorG},
                    {QStringLiteral("SPcolorY"), &SPcolorY}});
-
-    // The selections the window is designed with, before its load procedure runs; the level colour has none.
-    for (QRadioButton *selected : {optHighest, FColorP, OptLoad2, SPcolorB, PColorR}) {
-        selected->setChecked(true);
-    }
 }
 
-// Runs each time the window is created: places it and selects what the store holds. Each selection that
-// changes an option runs that option's handler, which applies the choice and stores it again.
-void Preferences::load()
+// The load procedure's first step, each time the window is made: a quarter of the free width from the left,
+// centred in height.
+void Preferences::place()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        const QPoint place =
-            quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
-        move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
-    }
-
-    General &store = program_.settings();
-    txtpref->setText(store.read(stored::LoadDirectory));
-    if (txtpref->text() == QLatin1String("Yes")) {
-        selectOption(OptLoad);
-        clearOption(OptLoad2);
-    } else {
-        selectOption(OptLoad2);
-        clearOption(OptLoad);
-    }
-
-    txtpriority->setText(store.read(stored::Priority));
-    const int row = prioritySelection(txtpriority->text());
-    if (row >= 0) {
-        selectOption(priorityOptions_[std::size_t(row)]);
-    }
-
-    selectStoredColour(Colours::Level, store.read(stored::VUcolor));
-    selectStoredColour(Colours::Playlist, store.read(stored::PColor));
-    selectStoredColour(Colours::Shuffled, store.read(stored::SPColor));
-    selectStoredColour(Colours::Font, store.read(stored::FColor));
-}
-
-void Preferences::selectOption(QRadioButton *option)
-{
-    if (option->isChecked()) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
         return;
     }
-    option->setChecked(true);
-    runHandler(option);
+    const QRect area = screen->geometry();
+    const QPoint place =
+        quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
+    move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
 }
 
-// An exclusive group keeps its selected option checked; the group is opened for the moment it takes to clear it.
-void Preferences::clearOption(QRadioButton *option)
+// Checks the selected option of each group and clears the others. An exclusive group keeps its checked option
+// checked; the group is opened for the moment it takes to clear it. Checking from here emits no click, so no
+// handler runs.
+void Preferences::showChoices()
 {
-    if (!option->isChecked()) {
-        return;
+    for (int g = 0; g < PreferenceChoices::GroupCount; ++g) {
+        const auto group = static_cast<Group>(g);
+        const int selected = choices_.selected(group);
+        const QList<QRadioButton *> &buttons = options(group);
+        for (int i = 0; i < buttons.size(); ++i) {
+            QRadioButton *button = buttons[i];
+            if (i == selected) {
+                button->setChecked(true);
+            } else if (button->isChecked()) {
+                button->setAutoExclusive(false);
+                button->setChecked(false);
+                button->setAutoExclusive(true);
+            }
+        }
+        QLineEdit *field = fields_[std::size_t(g)];
+        if (field->text() != choices_.text(group)) {
+            field->setText(choices_.text(group));
+        }
     }
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-}
-
-void Preferences::runHandler(QRadioButton *option)
-{
-    const auto handler = handlers_.constFind(option);
-    if (handler != handlers_.constEnd() && *handler) {
-        (*handler)();
-    }
-}
-
-void Preferences::priorityChosen(int row)
-{
-    const PriorityOption &chosen = priorityOptions()[std::size_t(row)];
-    preference::setEnginePriority(program_, chosen.priority);
-    txtpriority->setText(chosen.text);
-    program_.settings().write(stored::Priority, txtpriority->text());
-}
-
-void Preferences::colourChosen(Colours colours, const QString &caption)
-{
-    ColourGroup &chosen = group(colours);
-    chosen.effect(program_, colours::colourOf(caption));
-    chosen.field->setText(caption);
-    program_.settings().write(chosen.value, chosen.field->text());
-}
-
-void Preferences::loadDirectoryChosen(bool newList)
-{
-    (newList ? OptLoad : OptLoad2)->setChecked(true);
-    clearOption(newList ? OptLoad2 : OptLoad);
-    txtpref->setText(newList ? QStringLiteral("Yes") : QStringLiteral("No"));
-    program_.settings().write(stored::LoadDirectory, txtpref->text());
-}
-
-void Preferences::selectStoredColour(Colours colours, const QString &stored)
-{
-    ColourGroup &target = group(colours);
-    target.field->setText(stored);
-    const QStringList captions =
-        colours == Colours::Level ? colours::levelSelections(stored) : colours::textSelections(stored);
-    for (const QString &caption : captions) {
-        selectOption(target.options.value(caption));
-    }
-}
-
-void Preferences::applyStoredColour(Colours colours, const QString &text)
-{
-    ColourGroup &target = group(colours);
-    target.field->setText(text);
-    const QStringList captions =
-        colours == Colours::Level ? colours::levelSelections(text) : colours::textSelections(text);
-    for (const QString &caption : captions) {
-        target.effect(program_, colours::colourOf(caption));
-        selectOption(target.options.value(caption));
-    }
-}
-
-void Preferences::ApplyStoredPriority(const QString &text)
-{
-    txtpriority->setText(text);
-    const int row = prioritySelection(text);
-    if (row < 0) {
-        return;
-    }
-    preference::setEnginePriority(program_, priorityOptions()[std::size_t(row)].priority);
-    selectOption(priorityOptions_[std::size_t(row)]);
-}
-
-void Preferences::ApplyStoredVUcolor(const QString &text)
-{
-    applyStoredColour(Colours::Level, text);
-}
-
-void Preferences::ApplyStoredPColor(const QString &text)
-{
-    applyStoredColour(Colours::Playlist, text);
-}
-
-void Preferences::ApplyStoredSPColor(const QString &text)
-{
-    applyStoredColour(Colours::Shuffled, text);
-}
-
-void Preferences::ApplyStoredFColor(const QString &text)
-{
-    applyStoredColour(Colours::Font, text);
-}
-
-void Preferences::clearOptLoad2()
-{
-    clearOption(OptLoad2);
 }
 
 void Preferences::closeDown()

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "settings/StoredValues.h"
+#include "preferences/PreferenceChoices.h"
 
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -22,33 +20,16 @@ class SurfaceDrag;
 
 // The preferences window: six groups of options for the playing thread's priority, the level display's colour,
 // the Player's font colour, the colours of the normal and the shuffled playlist, and what Load Directory does.
-// A choice takes effect on the other windows at once and is stored under its value name.
-//
-// Handler rule: a click on an option runs its handler; selecting an option from code runs the handler only
-// when that option was not selected before. Handlers are therefore called here, never from toggled signals.
+// The widgets show the choices of the window's load (PreferenceChoices), which the start-up loads long before
+// anyone opens the window: a click on an option goes to them, and every change of them shows here at once.
 class Preferences : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Builds the window with its design-time selections, then runs its load procedure, which reads the store
-    // and selects the stored choices.
-    explicit Preferences(Program &program);
+    // Builds the window, places it and shows the choices as they stand.
+    Preferences(Program &program, PreferenceChoices &choices);
     ~Preferences() override;
-
-    // The start-up's application of the stored texts (the Player's load). The text goes into the group's hidden
-    // field; a known text (or "Error", meaning nothing stored: the default) applies its effect and selects its
-    // option, whose handler runs only if the selection changes. Any other text changes nothing more.
-    void ApplyStoredPriority(const QString &text);
-    // "Error" applies White and then Green, so the level display ends green with Green selected.
-    void ApplyStoredVUcolor(const QString &text);
-    void ApplyStoredPColor(const QString &text);
-    void ApplyStoredSPColor(const QString &text);
-    void ApplyStoredFColor(const QString &text);
-
-    // Load Directory replaced the list: OptLoad2 loses its selection without OptLoad gaining it and without a
-    // handler, so the group shows nothing selected until the window is loaded again or an option is clicked.
-    void clearOptLoad2();
 
     // Elements.
     QWidget *Picture1;
@@ -70,47 +51,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    enum class Colours { Level, Playlist, Shuffled, Font };
-
-    struct ColourGroup {
-        QLineEdit *field = nullptr;
-        stored::TextValue value;
-        QHash<QString, QRadioButton *> options; // by caption
-        void (*effect)(Program &, const QColor &) = nullptr;
-    };
+    using Group = PreferenceChoices::Group;
 
     void buildElements();
-    void load();
+    void place();
 
     QGroupBox *frame(const QString &name, const QString &caption, int left, int top, int width, int height);
-    QRadioButton *option(QGroupBox *frame, const QString &name, const QString &caption, int left, int top,
-                         std::function<void()> handler);
+    // The group's next option.
+    QRadioButton *option(QGroupBox *frame, Group group, const QString &name, const QString &caption, int left, int top);
     // One option per (name, member) in order, captioned from `captions`, each made into `*member`.
-    void colourOptions(Colours colours, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+    void colourOptions(Group group, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
                        std::initializer_list<std::pair<QString, QRadioButton **>> options);
-    QLineEdit *hiddenField(const QString &name, int top);
+    QLineEdit *hiddenField(Group group, const QString &name, int top);
 
-    void selectOption(QRadioButton *option);
-    static void clearOption(QRadioButton *option);
-    void runHandler(QRadioButton *option);
-
-    void priorityChosen(int row);
-    void colourChosen(Colours colours, const QString &caption);
-    void loadDirectoryChosen(bool newList);
-
-    void selectStoredColour(Colours colours, const QString &stored);
-    void applyStoredColour(Colours colours, const QString &text);
+    void showChoices();
 
     void closeDown();
     void closeUp();
     void surfaceMouseDown(QMouseEvent *event);
 
-    ColourGroup &group(Colours colours) { return colourGroups_[static_cast<int>(colours)]; }
+    QList<QRadioButton *> &options(Group group) { return options_[static_cast<std::size_t>(group)]; }
 
     Program &program_;
+    PreferenceChoices &choices_;
     std::unique_ptr<Skin> skin_;
     SurfaceDrag *drag_;
-    QHash<QRadioButton *, std::function<void()>> handlers_;
-    std::array<ColourGroup, 4> colourGroups_;
-    std::array<QRadioButton *, 7> priorityOptions_{};
+    std::array<QList<QRadioButton *>, PreferenceChoices::GroupCount> options_;
+    std::array<QLineEdit *, PreferenceChoices::GroupCount> fields_{};
 };

@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(TwipPlace)
 
 namespace
@@ -260,7 +262,11 @@ void TestStartup::mainWindowComesFirst()
     QTRY_VERIFY(started);
     firstLook();
     QCOMPARE(p.geometry(), shownAt);
-    QVERIFY(h.program->hasPreferences() && !h.program->preferences().isVisible());
+    // The preferences are loaded and applied; their window is not made until something shows it.
+    QVERIFY(h.program->hasPreferences() && !h.program->preferencesShown());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *window) { return window->objectName() == QLatin1String("Preferences"); }));
     QVERIFY(h.program->playlistWindow().isVisible());
     QCOMPARE(h.program->playlistWindow().pos(), QPoint(p.x(), p.y() + p.height()));
     QVERIFY(p.trayIcon());

@@ -251,18 +251,24 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("newList");
-    QTest::newRow("Yes") << "Yes" << true;
-    QTest::newRow("nothing stored") << QString() << true;
-    QTest::newRow("No") << "No" << false;
-    QTest::newRow("yes in lower case") << "yes" << false;
+    // Whether the preferences window is loaded before the command.
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("Yes") << "Yes" << true << true;
+    QTest::newRow("nothing stored") << QString() << true << true;
+    QTest::newRow("nothing stored, preferences not loaded") << QString() << true << false;
+    QTest::newRow("No") << "No" << false << true;
+    QTest::newRow("yes in lower case, preferences not loaded") << "yes" << false << false;
 }
 
 void TestDirectoryPanel::loadDirectoryFollowsThePreference()
 {
     QFETCH(QString, stored);
     QFETCH(bool, newList);
+    QFETCH(bool, loaded);
     Harness h(stored);
-    Preferences &preferences = h.program->preferences();
+    if (loaded) {
+        h.program->preferences();
+    }
     const QStringList songs = {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.mp3")};
     const QString folder = h.songFolder(QStringLiteral("songs"), songs);
     QVERIFY(h.panel().setDirPath(folder));
@@ -279,9 +285,10 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
     QCOMPARE(h.program->CurrentFile, playing);
     h.program->PlaylistFile = QStringLiteral("/lists/old.m3u");
     const qint16 playIndexBefore = h.model().PlayIndex;
-    const bool optLoad2Before = preferences.OptLoad2->isChecked();
 
     h.loadDirectory();
+    // Only a new list touches the preferences window, which loads it when it is not loaded yet.
+    QCOMPARE(h.program->hasPreferences(), loaded || newList);
     QVERIFY(!h.model().ShuffleMode);
     QCOMPARE(h.model().List7.count(), 0);
     QCOMPARE(h.model().List3.count(), 0);
@@ -295,6 +302,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QCOMPARE(h.paths(), under(folder, songs));
         QCOMPARE(h.names(), songs);
         QVERIFY(h.program->PlaylistFile.isEmpty());
+        Preferences &preferences = h.program->preferences();
         QVERIFY(!preferences.OptLoad2->isChecked());
         QVERIFY(!preferences.OptLoad->isChecked() || stored == QLatin1String("Yes"));
         // The first file of the folder starts, and PlayIndex names the one after it.
@@ -308,7 +316,9 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QCOMPARE(h.paths(), before + under(folder, songs));
         QCOMPARE(h.names().mid(2), songs);
         QCOMPARE(h.program->PlaylistFile, QStringLiteral("/lists/old.m3u"));
-        QCOMPARE(preferences.OptLoad2->isChecked(), optLoad2Before);
+        if (loaded) {
+            QVERIFY(h.program->preferences().OptLoad2->isChecked());
+        }
         // The song goes on playing.
         QCOMPARE(h.program->CurrentFile, playing);
         QCOMPARE(h.model().PlayIndex, playIndexBefore);

@@ -8,6 +8,7 @@
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/ColourTable.h"
+#include "preferences/PreferenceChoices.h"
 #include "preferences/Preferences.h"
 #include "preferences/PriorityTable.h"
 #include "preferences/QuarterPlace.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
@@ -49,6 +52,7 @@ struct Harness {
     }
 
     Preferences &prefs() { return program->preferences(); }
+    PreferenceChoices &choices() { return program->preferenceChoices(); }
     Player &player() { return program->player(); }
     QString stored(const QString &name) { return program->settings().ReadSettingText(Root, name); }
     void store(const QString &name, const QString &text) { program->settings().WriteSettingText(Root, name, text); }
@@ -75,6 +79,14 @@ QStringList checkedIn(const QGroupBox *frame)
         }
     }
     return names;
+}
+
+// Whether any top-level window is the preferences window.
+bool preferencesWindowMade()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *window) { return window->objectName() == QLatin1String("Preferences"); });
 }
 
 QColor textColour(const QWidget *widget, QPalette::ColorRole role = QPalette::WindowText)
@@ -144,6 +156,7 @@ private slots:
     void clickWritesAndApplies();
     void startupApplicationFollowsTheHandlerRule();
     void clearOptLoad2LeavesNothingSelected();
+    void loadedBeforeItsWindowIsMade();
     void closeWritesCheckAndUnloads();
     void placedAQuarterFromTheLeft();
     void surfacesDragOrOpenTheToolsMenu_data();
@@ -284,11 +297,11 @@ void TestPreferences::firstStart()
     QVERIFY(!p.isVisible());
 
     // The start-up goes on with what the store now holds, and colours the playlist red without storing it.
-    p.ApplyStoredPriority(h.stored("priority"));
-    p.ApplyStoredVUcolor(h.stored("VUcolor"));
-    p.ApplyStoredPColor(h.stored("PColor"));
-    p.ApplyStoredSPColor(h.stored("SPColor"));
-    p.ApplyStoredFColor(h.stored("FColor"));
+    h.choices().ApplyStoredPriority(h.stored("priority"));
+    h.choices().ApplyStoredVUcolor(h.stored("VUcolor"));
+    h.choices().ApplyStoredPColor(h.stored("PColor"));
+    h.choices().ApplyStoredSPColor(h.stored("SPColor"));
+    h.choices().ApplyStoredFColor(h.stored("FColor"));
     QCOMPARE(textColour(h.program->playlistWindow().List2, QPalette::Text), Red);
     QCOMPARE(h.stored("PColor"), QStringLiteral("Error"));
     QCOMPARE(player.MSound1.Priority(), 3);
@@ -514,17 +527,17 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
     // Normal is selected already: the engine is set, but no handler runs, so the store keeps its text.
     h.store("priority", "kept");
     player.MSound1.SetPriority(1);
-    p.ApplyStoredPriority("normal");
+    h.choices().ApplyStoredPriority("normal");
     QCOMPARE(player.MSound1.Priority(), 3);
     QCOMPARE(h.stored("priority"), QStringLiteral("kept"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("normal"));
 
-    p.ApplyStoredPriority("idle");
+    h.choices().ApplyStoredPriority("idle");
     QCOMPARE(player.MSound1.Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
 
-    p.ApplyStoredPriority("Normal");
+    h.choices().ApplyStoredPriority("Normal");
     QCOMPARE(player.MSound1.Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
@@ -532,29 +545,29 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
 
     // Nothing stored for the level display: White and then Green, each changing the selection and so storing.
     h.store("VUcolor", "kept");
-    p.ApplyStoredVUcolor("Error");
+    h.choices().ApplyStoredVUcolor("Error");
     QCOMPARE(player.Lines->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
     QCOMPARE(h.stored("VUcolor"), QStringLiteral("Green"));
     QCOMPARE(p.txtVUcolor->text(), QStringLiteral("Green"));
 
-    p.ApplyStoredSPColor("Yellow");
+    h.choices().ApplyStoredSPColor("Yellow");
     QCOMPARE(textColour(list.List3, QPalette::Text), Yellow);
     QCOMPARE(checkedIn(p.Frame2), QStringList{"SPcolorY"});
     QCOMPARE(h.stored("SPColor"), QStringLiteral("Yellow"));
 
-    p.ApplyStoredPColor("Green");
+    h.choices().ApplyStoredPColor("Green");
     QCOMPARE(textColour(list.List2, QPalette::Text), Green);
     QCOMPARE(checkedIn(p.Frame1), QStringList{"PcolorG"});
     QCOMPARE(h.stored("PColor"), QStringLiteral("Green"));
 
     // Unknown texts change nothing but the hidden field.
-    p.ApplyStoredFColor("purple");
+    h.choices().ApplyStoredFColor("purple");
     QVERIFY(playerTextsAre(player, Red));
     QCOMPARE(checkedIn(p.Frame5), QStringList{"FColorR"});
     QCOMPARE(h.stored("FColor"), QStringLiteral("Red"));
     QCOMPARE(p.txtFColor->text(), QStringLiteral("purple"));
-    p.ApplyStoredVUcolor("");
+    h.choices().ApplyStoredVUcolor("");
     QCOMPARE(player.Lines->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
 }
@@ -565,7 +578,7 @@ void TestPreferences::clearOptLoad2LeavesNothingSelected()
     Preferences &p = h.prefs();
     p.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p));
-    p.clearOptLoad2();
+    h.choices().clearOptLoad2();
     QCOMPARE(checkedIn(p.Frame3), QStringList{});
     QCOMPARE(h.stored("String Value3"), QStringLiteral("Error"));
     QCOMPARE(p.txtpref->text(), QStringLiteral("Error"));
@@ -575,9 +588,50 @@ void TestPreferences::clearOptLoad2LeavesNothingSelected()
     QCOMPARE(checkedIn(p.Frame3), QStringList{"OptLoad2"});
     QCOMPARE(h.stored("String Value3"), QStringLiteral("No"));
     leftClick(p.OptLoad);
-    p.clearOptLoad2();
+    h.choices().clearOptLoad2();
     QCOMPARE(checkedIn(p.Frame3), QStringList{"OptLoad"});
     QCOMPARE(h.stored("String Value3"), QStringLiteral("Yes"));
+}
+
+// The start-up loads the window's choices without making the window. Made later, the window shows the choices as
+// they then stand, without a second load, and its clicks go to the same choices.
+void TestPreferences::loadedBeforeItsWindowIsMade()
+{
+    Harness h;
+    h.store("priority", "idle");
+    h.store("String Value3", "No");
+    PreferenceChoices &choices = h.choices();
+    QVERIFY(h.program->hasPreferences());
+    QCOMPARE(h.player().MSound1.Priority(), 0);
+    choices.ApplyStoredSPColor("Yellow");
+    choices.ApplyStoredFColor("purple");
+    choices.clearOptLoad2();
+    h.store("priority", "lowest");
+    QVERIFY(!preferencesWindowMade());
+
+    Preferences &p = h.prefs();
+    QVERIFY(preferencesWindowMade());
+    QVERIFY(!p.isVisible());
+    QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
+    QCOMPARE(p.txtpriority->text(), QStringLiteral("idle"));
+    QCOMPARE(checkedIn(p.Frame3), QStringList{});
+    QCOMPARE(p.txtpref->text(), QStringLiteral("No"));
+    QCOMPARE(checkedIn(p.Frame2), QStringList{"SPcolorY"});
+    QCOMPARE(p.txtspcolor->text(), QStringLiteral("Yellow"));
+    QCOMPARE(checkedIn(p.Frame5), QStringList{"FColorR"});
+    QCOMPARE(p.txtFColor->text(), QStringLiteral("purple"));
+    QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
+    QCOMPARE(checkedIn(p.Frame1), QStringList{"PColorR"});
+    QCOMPARE(h.stored("priority"), QStringLiteral("lowest"));
+
+    p.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p));
+    leftClick(p.optAboveNormal);
+    QCOMPARE(choices.selected(PreferenceChoices::Group::Priority), 4);
+    QCOMPARE(h.player().MSound1.Priority(), 4);
+    QCOMPARE(h.stored("priority"), QStringLiteral("above"));
+    QCOMPARE(checkedIn(p.frmPriority), QStringList{"optAboveNormal"});
+    QCOMPARE(p.txtpriority->text(), QStringLiteral("above"));
 }
 
 void TestPreferences::closeWritesCheckAndUnloads()
@@ -587,7 +641,7 @@ void TestPreferences::closeWritesCheckAndUnloads()
     first->show();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     leftClick(first->FColorB);
-    first->clearOptLoad2();
+    h.choices().clearOptLoad2();
     QCOMPARE(h.stored("Check"), QStringLiteral("Error"));
 
     QTest::mousePress(first->prefclose, Qt::LeftButton, {}, QPoint(8, 8));
