@@ -29,8 +29,9 @@ const stored::TextValue &storedValue(Group group)
     case Group::Playlist:
         return stored::PColor;
     case Group::Shuffled:
-        break;
+        return stored::SPColor;
     }
+    Q_UNREACHABLE();
     return stored::SPColor;
 }
 
