@@ -15,56 +15,34 @@ using Group = PreferenceChoices::Group;
 constexpr int NewList = 0;
 constexpr int AddToList = 1;
 
-const stored::TextValue &storedValue(Group group)
-{
-    switch (group) {
-    case Group::LoadDirectory:
-        return stored::LoadDirectory;
-    case Group::Priority:
-        return stored::Priority;
-    case Group::Font:
-        return stored::FColor;
-    case Group::Level:
-        return stored::VUcolor;
-    case Group::Playlist:
-        return stored::PColor;
-    case Group::Shuffled:
-        return stored::SPColor;
-    }
-    Q_UNREACHABLE();
-    return stored::SPColor;
-}
+// What each group stores its text under and, for a colour group, what its colour applies to; in the order of
+// PreferenceChoices::Group.
+struct GroupTraits {
+    const stored::TextValue &value;
+    void (*applyColour)(Program &, const QColor &);
+};
 
-QStringList colourCaptions(Group group)
+const GroupTraits &traits(Group group)
 {
-    return group == Group::Level ? colours::textTexts() + QStringList{QStringLiteral("White")} : colours::textTexts();
+    static const GroupTraits table[PreferenceChoices::GroupCount] = {
+        {stored::LoadDirectory, nullptr},
+        {stored::Priority, nullptr},
+        {stored::FColor, &preference::setPlayerFontColour},
+        {stored::VUcolor, &preference::setLevelColour},
+        {stored::PColor, &preference::setPlaylistColour},
+        {stored::SPColor, &preference::setShuffledColour},
+    };
+    return table[static_cast<std::size_t>(group)];
 }
 
 int colourOption(Group group, const QString &caption)
 {
-    return int(colourCaptions(group).indexOf(caption));
+    return int(PreferenceChoices::colourCaptions(group).indexOf(caption));
 }
 
 void applyColour(Program &program, Group group, const QString &caption)
 {
-    const QColor colour = colours::colourOf(caption);
-    switch (group) {
-    case Group::Font:
-        preference::setPlayerFontColour(program, colour);
-        break;
-    case Group::Level:
-        preference::setLevelColour(program, colour);
-        break;
-    case Group::Playlist:
-        preference::setPlaylistColour(program, colour);
-        break;
-    case Group::Shuffled:
-        preference::setShuffledColour(program, colour);
-        break;
-    case Group::LoadDirectory:
-    case Group::Priority:
-        break;
-    }
+    traits(group).applyColour(program, colours::colourOf(caption));
 }
 
 // The captions a stored colour text selects, in the order they are selected.
@@ -74,6 +52,11 @@ QStringList colourSelections(Group group, const QString &stored)
 }
 
 } // namespace
+
+QStringList PreferenceChoices::colourCaptions(Group group)
+{
+    return group == Group::Level ? colours::textTexts() + QStringList{QStringLiteral("White")} : colours::textTexts();
+}
 
 PreferenceChoices::PreferenceChoices(Program &program) : program_(program)
 {
@@ -152,7 +135,7 @@ void PreferenceChoices::runHandler(Group group, int option)
         break;
     }
     }
-    program_.settings().write(storedValue(group), text(group));
+    program_.settings().write(traits(group).value, text(group));
 }
 
 void PreferenceChoices::selectStoredColour(Group group, const QString &stored)

@@ -31,6 +31,9 @@ public:
     // the stored choices; each selection that changes an option runs that option's handler.
     explicit PreferenceChoices(Program &program);
 
+    // The captions of a colour group's options, in their order.
+    static QStringList colourCaptions(Group group);
+
     // The selected option of a group, or NoOption.
     int selected(Group group) const { return state(group).selected; }
     // The group's hidden field: a single blank until the store or a handler gives it a text.

@@ -96,9 +96,10 @@ QRadioButton *Preferences::option(QGroupBox *frame, Group group, const QString &
     return button;
 }
 
-void Preferences::colourOptions(Group group, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+void Preferences::colourOptions(Group group, QGroupBox *frame, int left, int firstTop,
                                 std::initializer_list<std::pair<QString, QRadioButton **>> options)
 {
+    const QStringList captions = PreferenceChoices::colourCaptions(group);
     int i = 0;
     for (const auto &[name, member] : options) {
         const QString caption = captions.at(i);
@@ -177,9 +178,8 @@ void Preferences::buildElements()
     txtspcolor = hiddenField(Group::Shuffled, QStringLiteral("txtspcolor"), 6240);
     txtpref = hiddenField(Group::LoadDirectory, QStringLiteral("txtpref"), 6240);
 
-    const QStringList fiveColours = colours::textTexts();
     Frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Player's Font Color"), 1920, 1560, 1575, 2475);
-    colourOptions(Group::Font, Frame5, fiveColours, 240, 240,
+    colourOptions(Group::Font, Frame5, 240, 240,
                   {{QStringLiteral("FColorR"), &FColorR},
                    {QStringLiteral("FColorB"), &FColorB},
                    {QStringLiteral("FColorP"), &FColorP},
@@ -187,7 +187,7 @@ void Preferences::buildElements()
                    {QStringLiteral("FColorY"), &FColorY}});
 
     Frame6 = frame(QStringLiteral("Frame6"), QStringLiteral("Ollosiscope Color"), 3600, 1560, 1575, 2415);
-    colourOptions(Group::Level, Frame6, fiveColours + QStringList{QStringLiteral("White")}, 240, 240,
+    colourOptions(Group::Level, Frame6, 240, 240,
                   {{QStringLiteral("optVUr"), &optVUr},
                    {QStringLiteral("optVUb"), &optVUb},
                    {QStringLiteral("optVUp"), &optVUp},
@@ -196,7 +196,7 @@ void Preferences::buildElements()
                    {QStringLiteral("optVUw"), &optVUw}});
 
     Frame1 = frame(QStringLiteral("Frame1"), QStringLiteral("Playlist Color"), 120, 4080, 2415, 1995);
-    colourOptions(Group::Playlist, Frame1, fiveColours, 240, 240,
+    colourOptions(Group::Playlist, Frame1, 240, 240,
                   {{QStringLiteral("PColorR"), &PColorR},
                    {QStringLiteral("PcolorB"), &PcolorB},
                    {QStringLiteral("PcolorP"), &PcolorP},
@@ -204,7 +204,7 @@ void Preferences::buildElements()
                    {QStringLiteral("PcolorY"), &PcolorY}});
 
     Frame2 = frame(QStringLiteral("Frame2"), QStringLiteral("Shuffled Playlist Color"), 2640, 4080, 2535, 1995);
-    colourOptions(Group::Shuffled, Frame2, fiveColours, 240, 240,
+    colourOptions(Group::Shuffled, Frame2, 240, 240,
                   {{QStringLiteral("SPcolorR"), &SPcolorR},
                    {QStringLiteral("SPcolorB"), &SPcolorB},
                    {QStringLiteral("SPcolorP"), &SPcolorP},

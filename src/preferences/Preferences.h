@@ -59,8 +59,8 @@ private:
     QGroupBox *frame(const QString &name, const QString &caption, int left, int top, int width, int height);
     // The group's next option.
     QRadioButton *option(QGroupBox *frame, Group group, const QString &name, const QString &caption, int left, int top);
-    // One option per (name, member) in order, captioned from `captions`, each made into `*member`.
-    void colourOptions(Group group, QGroupBox *frame, const QStringList &captions, int left, int firstTop,
+    // One option per (name, member) in order, captioned with the group's colours, each made into `*member`.
+    void colourOptions(Group group, QGroupBox *frame, int left, int firstTop,
                        std::initializer_list<std::pair<QString, QRadioButton **>> options);
     QLineEdit *hiddenField(Group group, const QString &name, int top);
 
