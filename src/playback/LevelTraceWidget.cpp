@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QLine>
 #include <QPainter>
-#include <QPalette>
 
 LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent), direct_(new DirectPicture(this))
 {
@@ -14,10 +13,7 @@ LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent), direct_(n
     // Line2, the leftmost segment, starts out at the flat height.
     segments_[static_cast<std::size_t>(SegmentPosition(2) - 1)] = Segment{TraceFlatY, TraceFlatY};
 
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    // The black ground is painted with the segments, by the same painter: every tick repaints the whole widget.
+    // The black ground is drawn with the segments, into the same picture: every tick draws the whole widget.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -46,14 +42,9 @@ void LevelTraceWidget::showMoved()
         repaint();
         return;
     }
-    if (picture_.size() != size()) {
-        picturePainter_.reset();
-        picture_ = QImage(size(), QImage::Format_RGB32);
-        picturePainter_ = std::make_unique<QPainter>(&picture_);
-    }
-    paintTrace(*picturePainter_);
+    drawPicture();
     if (front_ && front_->isVisible()) {
-        picturePainter_->drawImage(front_->pos() - pos(), frontPicture());
+        frontPixels().drawOver(picture_, front_->pos() - pos());
     }
     if (!direct_->show(picture_, *place)) {
         repaint();
@@ -91,15 +82,16 @@ bool LevelTraceWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-const QImage &LevelTraceWidget::frontPicture()
+const FrontPixels &LevelTraceWidget::frontPixels()
 {
     if (!frontTaken_ && front_) {
-        frontPicture_ = QImage(front_->size(), QImage::Format_ARGB32_Premultiplied);
-        frontPicture_.fill(Qt::transparent);
-        front_->render(&frontPicture_, QPoint(), QRegion(), QWidget::DrawChildren);
+        QImage picture(front_->size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        front_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        frontPixels_ = FrontPixels(picture);
         frontTaken_ = true;
     }
-    return frontPicture_;
+    return frontPixels_;
 }
 
 void LevelTraceWidget::apply(const TracePoints &points)
@@ -161,12 +153,16 @@ QSize LevelTraceWidget::sizeHint() const
 
 void LevelTraceWidget::paintEvent(QPaintEvent *)
 {
+    drawPicture();
     QPainter painter(this);
-    paintTrace(painter);
+    painter.drawImage(0, 0, picture_);
 }
 
-void LevelTraceWidget::paintTrace(QPainter &painter) const
+void LevelTraceWidget::drawPicture()
 {
+    if (picture_.size() != size()) {
+        picture_ = QImage(size(), QImage::Format_RGB32);
+    }
     std::array<QLine, TraceSegmentCount> lines;
     const double scale = twips::perPixel();
     for (int p = 1; p <= TraceSegmentCount; ++p) {
@@ -176,7 +172,5 @@ void LevelTraceWidget::paintTrace(QPainter &painter) const
             QLine(twips::toPixels(x1, scale), twips::toPixels(segment.y1, scale),
                   twips::toPixels(x1 + TraceSegmentWidth, scale), twips::toPixels(segment.y2, scale));
     }
-    painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.setPen(QPen(color_, 1));
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+    DrawTracePicture(picture_, lines, color_.rgb());
 }

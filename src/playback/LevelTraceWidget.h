@@ -1,16 +1,15 @@
 #pragma once
 
 #include "playback/LevelTrace.h"
+#include "playback/TracePicture.h"
 
 #include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 class DirectPicture;
-class QPainter;
 
 // The trace of the level display's black panel: the line elements Line1 ... Line29 as one painted widget. Each
 // segment has a fixed X span and its own Y1 and Y2 in twips (Y down from the panel's top, 15 twips to a pixel).
@@ -56,9 +55,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void paintTrace(QPainter &painter) const;
+    // The trace's picture of the widget's size, drawn anew.
+    void drawPicture();
     void showMoved();
-    const QImage &frontPicture();
+    const FrontPixels &frontPixels();
 
     struct Segment {
         int y1;
@@ -72,10 +72,8 @@ private:
 
     DirectPicture *direct_;
     QImage picture_;
-    // Open on picture_ for as long as it lives: beginning a painter costs more than the trace it draws.
-    std::unique_ptr<QPainter> picturePainter_;
     QPointer<QWidget> front_;
     // The front element as it paints itself over the trace, taken again after it has painted anew.
-    QImage frontPicture_;
+    FrontPixels frontPixels_;
     bool frontTaken_ = false;
 };
