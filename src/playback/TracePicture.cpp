@@ -50,8 +50,8 @@ template <typename Plot> void walk(int along1, int across1, int along2, int acro
     const int end = along2 * 64 + 32;
     int step = (start + 32) >> 6;
     const int stop = (end + 32) >> 6;
-    const int round = slope > 0 ? 32 : 0;
-    across += (std::int64_t((step << 6) + round - start) * slope) >> 6;
+    const int bias = slope > 0 ? 32 : 0;
+    across += (std::int64_t((step << 6) + bias - start) * slope) >> 6;
     for (; step < stop; ++step) {
         plot(step, static_cast<int>(across >> 16));
         across += slope;
