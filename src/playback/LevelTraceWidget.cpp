@@ -17,8 +17,6 @@ LevelTraceWidget::LevelTraceWidget(QWidget *parent) : QWidget(parent), direct_(n
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-LevelTraceWidget::~LevelTraceWidget() = default;
-
 bool LevelTraceWidget::setPoints(const std::array<int, TracePointCount> &y)
 {
     bool changed = false;

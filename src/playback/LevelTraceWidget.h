@@ -22,7 +22,6 @@ class LevelTraceWidget : public QWidget
 
 public:
     explicit LevelTraceWidget(QWidget *parent = nullptr);
-    ~LevelTraceWidget() override;
 
     // Writes each point to both segments that meet there (point 0 only to Line2's Y1, point 29 only to Line29's Y2).
     // Returns whether a segment moved.

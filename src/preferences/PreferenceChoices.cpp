@@ -22,6 +22,8 @@ struct GroupTraits {
     void (*applyColour)(Program &, const QColor &);
 };
 
+static_assert(int(Group::Shuffled) + 1 == PreferenceChoices::GroupCount, "one row of traits per group, in order");
+
 const GroupTraits &traits(Group group)
 {
     static const GroupTraits table[PreferenceChoices::GroupCount] = {
