@@ -121,8 +121,8 @@ void About::buildToolsMenu()
         decoder.raise();
         decoder.activateWindow();
     });
-    connect(mnuVolumeU, &QAction::triggered, this, [this] { program_.player().StepVolume(true, 25); });
-    connect(mnuVolumeD, &QAction::triggered, this, [this] { program_.player().StepVolume(false, 25); });
+    connect(mnuVolumeU, &QAction::triggered, this, [this] { program_.transport().stepVolume(true, 25); });
+    connect(mnuVolumeD, &QAction::triggered, this, [this] { program_.transport().stepVolume(false, 25); });
     // Brings the main window to view whether or not the encoder/decoder window is open.
     connect(mnuExitDecoder, &QAction::triggered, this, [this] {
         program_.player().show();

@@ -26,8 +26,6 @@ namespace
 const QColor Red(0xff, 0x00, 0x00);
 const QColor Grey(0xc0, 0xc0, 0xc0);
 
-// The pause between songs: three steps of the end-of-song chain, 2.4 s in all.
-constexpr int EndOfSongStepMs = 800;
 // The now-playing display's refresh while a song plays.
 constexpr int NowPlayingRefreshMs = 500;
 // A held volume key steps the volume by VolumeRampStep this often.
@@ -44,7 +42,6 @@ Player::Player(Program &program)
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(ProgramIcon());
     resize(twips::toPixels(4050), twips::toPixels(1935));
-    MSound1.setObjectName(QStringLiteral("MSound1"));
     HiTime1.setObjectName(QStringLiteral("HiTime1"));
     HiTime2.setObjectName(QStringLiteral("HiTime2"));
     // The timer component's own starting interval, kept until the level display's start-up sets one.
@@ -52,37 +49,17 @@ Player::Player(Program &program)
     HiTime2.SetInterval(15);
     buildElements();
 
-    setTimer(Timer1, QStringLiteral("Timer1"), EndOfSongStepMs);
-    setTimer(Timer2, QStringLiteral("Timer2"), EndOfSongStepMs);
-    setTimer(Timer3, QStringLiteral("Timer3"), EndOfSongStepMs);
-    setTimer(Timer5, QStringLiteral("Timer5"), NowPlayingRefreshMs);
-    setTimer(Timer6, QStringLiteral("Timer6"), VolumeRampMs);
-    setTimer(Timer7, QStringLiteral("Timer7"), VolumeRampMs);
+    setTimer(refreshTimer, QStringLiteral("Timer5"), NowPlayingRefreshMs);
+    setTimer(volumeDownRamp, QStringLiteral("Timer6"), VolumeRampMs);
+    setTimer(volumeUpRamp, QStringLiteral("Timer7"), VolumeRampMs);
 
-    // The end-of-song chain: three 800 ms steps, then the next song.
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        Timer1.stop();
-        Timer2.start();
-    });
-    connect(&Timer2, &QTimer::timeout, this, [this] {
-        Timer3.start();
-        Timer2.stop();
-    });
-    connect(&Timer3, &QTimer::timeout, this, [this] {
-        Playit();
-        Timer3.stop();
-    });
-    connect(&Timer5, &QTimer::timeout, this, &Player::refreshNowPlaying);
-    connect(&Timer6, &QTimer::timeout, this, [this] { StepVolume(false, VolumeRampStep); });
-    connect(&Timer7, &QTimer::timeout, this, [this] { StepVolume(true, VolumeRampStep); });
+    connect(&refreshTimer, &QTimer::timeout, this, &Player::refreshNowPlaying);
+    connect(&volumeDownRamp, &QTimer::timeout, this, [this] { transport().stepVolume(false, VolumeRampStep); });
+    connect(&volumeUpRamp, &QTimer::timeout, this, [this] { transport().stepVolume(true, VolumeRampStep); });
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
-    connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
-    connect(&MSound1, &MSound::SongLengthChanged, this, &Player::songLengthChanged);
     connect(&trayClicks_, &TrayClicks::mouseMessage, this, &Player::TrayMessage);
-    // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
-    // walk, so that the program ends at once instead of after the whole walk.
-    connect(&program_, &Program::ending, this, [this] { MSound1.StopSearch(); });
+    connectTransport();
 
     connect(&program_.playlist(), &PlaylistModel::shuffleModeChanged, this, [this](bool shuffled) {
         Shuffle1->setShown(!shuffled);
@@ -230,22 +207,19 @@ void Player::buildElements()
     Image3 = image(QStringLiteral("Image3"), 100, 1020, 75, 75, QStringLiteral("timer up"));
     Image4 = image(QStringLiteral("Image4"), 105, 1125, 75, 75, QStringLiteral("timer down"));
 
-    Text2 = hiddenField(QStringLiteral("Text2"), QStringLiteral("Text2"));
-    Text3 = hiddenField(QStringLiteral("Text3"), QStringLiteral("Text3"));
-    Text14 = hiddenField(QStringLiteral("Text14"), QString());
     txtOllis = hiddenField(QStringLiteral("txtOllis"), QStringLiteral(" "));
     txtDisplay = hiddenField(QStringLiteral("txtDisplay"), QStringLiteral(" "));
 
-    connect(imgplay, &SkinImage::clicked, this, &Player::playButton);
-    connect(imgpause, &SkinImage::clicked, this, &Player::pauseButton);
-    connect(imgPauseP, &SkinImage::clicked, this, &Player::resumeButton);
-    connect(imgstop, &SkinImage::mouseDown, this, &Player::stopDown);
-    connect(imgstop, &SkinImage::mouseUp, this, &Player::stopUp);
+    connect(imgplay, &SkinImage::clicked, this, [this] { transport().play(); });
+    connect(imgpause, &SkinImage::clicked, this, [this] { transport().pause(); });
+    connect(imgPauseP, &SkinImage::clicked, this, [this] { transport().resume(); });
+    connect(imgstop, &SkinImage::mouseDown, this, [this] { transport().stop(); });
+    connect(imgstop, &SkinImage::mouseUp, this, [this] { transport().stopRelease(); });
 
     // Pressed-image buttons.
     auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
-    pressed(imgSeek1, [this] { nextUp(); });
-    pressed(imgseek2, [this] { previousUp(); });
+    pressed(imgSeek1, [this] { transport().next(); });
+    pressed(imgseek2, [this] { transport().previous(); });
     pressed(imgLoad, [this] { LoadPlaylist(); });
     pressed(Image3, [this] { changeSpeed(true); });
     pressed(Image4, [this] { changeSpeed(false); });
@@ -266,14 +240,15 @@ void Player::buildElements()
             timer.stop();
         });
     };
-    ramp(imgVolumeUp, Timer7);
-    ramp(imgVolumeDown, Timer6);
+    ramp(imgVolumeUp, volumeUpRamp);
+    ramp(imgVolumeDown, volumeDownRamp);
 
     connect(Image1, &SkinImage::clicked, this, [this] { selectRandomMode(true); });
     connect(Image2, &SkinImage::clicked, this, [this] { selectRandomMode(false); });
     connect(Shuffle1, &SkinImage::clicked, this,
-            [this] { ShuffleOn(program_.playlist(), program_.CurrentFile, program_.random()); });
-    connect(Shuffle2, &SkinImage::clicked, this, [this] { ShuffleOff(program_.playlist(), program_.CurrentFile); });
+            [this] { ShuffleOn(program_.playlist(), transport().CurrentFile, program_.random()); });
+    connect(Shuffle2, &SkinImage::clicked, this,
+            [this] { ShuffleOff(program_.playlist(), transport().CurrentFile); });
 
     connectFrame();
 }

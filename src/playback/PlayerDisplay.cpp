@@ -13,36 +13,22 @@
 
 void Player::refreshNowPlaying()
 {
-    program_.MarqueeText = RotateMarquee(program_.MarqueeText);
+    Transport &core = transport();
+    const MSound &engine = core.engine();
+    core.MarqueeText = RotateMarquee(core.MarqueeText);
     Shade &shade = program_.shade();
-    setWindowTitle(program_.MarqueeText);
-    shade.setWindowTitle(program_.MarqueeText);
-    Text1->setText(program_.MarqueeText);
-    Label7->setText(TimeRowText(MSound1.TotalTime()));
-    Label4->setText(TimeRowText(MSound1.ElapsedTime()));
-    shade.Label3->setText(TimeRowText(MSound1.ElapsedTime()));
-    Picture11->setLeftTwips(ThumbLeftForPosition(MSound1.SongPosition()));
+    setWindowTitle(core.MarqueeText);
+    shade.setWindowTitle(core.MarqueeText);
+    Text1->setText(core.MarqueeText);
+    Label7->setText(TimeRowText(engine.TotalTime()));
+    Label4->setText(TimeRowText(engine.ElapsedTime()));
+    shade.Label3->setText(TimeRowText(engine.ElapsedTime()));
+    // The thumb under a drag stays where the pointer holds it, so that the release seeks to where the user let go.
+    if (!seekDragging_) {
+        Picture11->setLeftTwips(ThumbLeftForPosition(engine.SongPosition()));
+    }
     Picture2->update();
     Picture3->update();
-}
-
-void Player::StepVolume(bool up, int step)
-{
-    // Before the first song the display holds no number yet; step from the engine's own volume then.
-    bool isNumber = false;
-    int right = Text2->text().trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        right = MSound1.VolumeRight();
-    }
-    const VolumeTarget target = StepVolumeTarget(up, step, right, MSound1.VolumeLeft(), MSound1.VolumeRight());
-    MSound1.SetVolume(target.left, target.right);
-    Text3->setText(QString::number(MSound1.VolumeLeft()));
-    Text2->setText(QString::number(MSound1.VolumeRight()));
-    if (target.stepping) {
-        program_.SavedVolume = static_cast<qint16>(Text2->text().toInt());
-    }
-    Label14->setText(QString::number(Text2->text().toInt() / 5));
-    emit nowPlayingChanged();
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing
@@ -69,15 +55,15 @@ void Player::thumbMoved(QPoint position)
     if (!seekDragging_) {
         return;
     }
-    const double left =
-        DragThumbLeft(seekDragLeft_, thumbPointerX(position), seekGrabX_, seekTwipsPerPixel_, MSound1.SongLength());
+    const double left = DragThumbLeft(seekDragLeft_, thumbPointerX(position), seekGrabX_, seekTwipsPerPixel_,
+                                      transport().engine().SongLength());
     seekDragLeft_ = left;
     Picture11->setLeftTwips(left);
 }
 
 void Player::thumbReleased()
 {
-    MSound1.Seek(SeekArgumentForThumb(Picture11->leftTwips()));
+    transport().seek(SeekArgumentForThumb(Picture11->leftTwips()));
     seekDragging_ = false;
 }
 

@@ -27,7 +27,7 @@ void Player::showReading()
 
 void Player::randomTick()
 {
-    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    program_.OutputLevel = static_cast<float>(transport().engine().GetLevel());
     showReading();
     const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
     restWhenSteady(points.moved && Lines->setPoints(points.y));
@@ -36,7 +36,7 @@ void Player::randomTick()
 
 void Player::envelopeTick()
 {
-    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    program_.OutputLevel = static_cast<float>(transport().engine().GetLevel());
     showReading();
     const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
     restWhenSteady(points.moved && Lines->setPoints(points.y));
@@ -48,7 +48,7 @@ void Player::envelopeTick()
 // the mode or the speed changes, the trace is laid flat).
 void Player::restWhenSteady(bool traceChanged)
 {
-    if (traceChanged || program_.OutputLevel != 0 || transportPlaying()) {
+    if (traceChanged || program_.OutputLevel != 0 || transport().playing()) {
         return;
     }
     HiTime1.SetResting(true);

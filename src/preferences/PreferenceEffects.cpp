@@ -13,7 +13,7 @@ namespace preference
 
 void setEnginePriority(Program &program, int priority)
 {
-    program.player().MSound1.SetPriority(priority);
+    program.transport().engine().SetPriority(priority);
 }
 
 void setLevelColour(Program &program, const QColor &colour)

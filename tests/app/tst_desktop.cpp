@@ -247,7 +247,7 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
     start(h);
     Player &player = h.player();
     frmPlaylist &list = h.program->playlistWindow();
-    player.MSound1.SetSearchRoots({tree.path()});
+    player.transport().engine().SetSearchRoots({tree.path()});
     h.store(QStringLiteral("Dir1"), QStringLiteral("nothing yet"));
 
     QElapsedTimer sinceEnd;
@@ -260,7 +260,7 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
                               QString::number(close.x()), QString::number(close.y()), QStringLiteral("click"),
                               QStringLiteral("1")}));
     QTRY_COMPARE(h.ends, 1);
-    QTRY_VERIFY(!player.MSound1.IsSearching());
+    QTRY_VERIFY(!player.transport().engine().IsSearching());
     QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
     QVERIFY2(h.model().List1.count() < songs, "the search ran to its end");
 

@@ -127,7 +127,7 @@ void TestStartup::firstRunGivesEveryDefault()
     AppHarness h;
     Player &p = h.player();
     // Set apart from "normal", so that the start-up visibly sets it.
-    p.MSound1.SetPriority(1);
+    p.transport().engine().SetPriority(1);
     // Likewise the level display's phase; it is read as the load sequence ends, before the display ticks.
     h.program->Trace.DisplayPhase = 3;
     qint16 phaseAtStart = -1;
@@ -143,7 +143,7 @@ void TestStartup::firstRunGivesEveryDefault()
     QCOMPARE(phaseAtStart, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
-    QCOMPARE(p.MSound1.Priority(), 3);
+    QCOMPARE(p.transport().engine().Priority(), 3);
     QCOMPARE(p.Lines->color(), Green);
     frmPlaylist &list = h.program->playlistWindow();
     QCOMPARE(textColour(list.List2), Red);
@@ -156,7 +156,7 @@ void TestStartup::firstRunGivesEveryDefault()
     QCOMPARE(h.program->playlist().List1.count(), 0);
     QVERIFY(p.imgplay->isShown());
     QCOMPARE(h.program->playlist().PlayIndex, qint16(0));
-    QCOMPARE(h.program->SavedVolume, qint16(0));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(0));
 
     // Centred, the playlist window docked under it, the tray icon added.
     if (IsDefaultDensity()) {
@@ -210,9 +210,9 @@ void TestStartup::storedPriority()
         h.store(QStringLiteral("priority"), stored);
     }
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
-    h.player().MSound1.SetPriority(2);
+    h.player().transport().engine().SetPriority(2);
     h.start();
-    QCOMPARE(h.player().MSound1.Priority(), priority);
+    QCOMPARE(h.player().transport().engine().Priority(), priority);
     QCOMPARE(h.program->preferences().txtpriority->text(), stored.isNull() ? QStringLiteral("Error") : stored);
     if (stored == QLatin1String("Normal")) {
         // The text matches no option: the design-time choice stays and the stored text is left alone.
@@ -257,7 +257,7 @@ void TestStartup::mainWindowComesFirst()
     QVERIFY(shownAt != QRect(QPoint(0, 0), p.size()));
     QVERIFY(!h.program->hasPreferences());
     QVERIFY(!p.trayIcon());
-    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
 
     QTRY_VERIFY(started);
     firstLook();
@@ -270,8 +270,8 @@ void TestStartup::mainWindowComesFirst()
     QVERIFY(h.program->playlistWindow().isVisible());
     QCOMPARE(h.program->playlistWindow().pos(), QPoint(p.x(), p.y() + p.height()));
     QVERIFY(p.trayIcon());
-    QCOMPARE(h.program->CurrentFile, song);
-    p.MSound1.Stop();
+    QCOMPARE(h.program->transport().CurrentFile, song);
+    p.transport().engine().Stop();
 }
 
 void TestStartup::storedColoursReachTheirWindows()
@@ -370,12 +370,12 @@ void TestStartup::resumesTheStoredPlaylist()
     QCOMPARE(model.List1.count(), 2);
     QCOMPARE(model.List2.count(), 2);
     QCOMPARE(model.List2.at(0), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
-    QCOMPARE(h.program->CurrentFile, first);
+    QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
     QVERIFY(!p.imgplay->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 200, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 200, 3000);
     QVERIFY(!h.program->preferences().isVisible());
-    p.MSound1.Stop();
+    p.transport().engine().Stop();
 }
 
 void TestStartup::resumesNothing_data()
@@ -395,7 +395,7 @@ void TestStartup::resumesNothing()
     h.start();
     QCOMPARE(h.program->PlaylistFile, stored);
     QCOMPARE(h.program->playlist().List1.count(), 0);
-    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
     QVERIFY(h.player().imgplay->isShown());
     QVERIFY(h.messages->texts.isEmpty());
 }
@@ -433,7 +433,7 @@ void TestStartup::longPathsSurviveARun()
     Player &p = h.player();
     QCOMPARE(h.program->PlaylistFile, playlist);
     QCOMPARE(h.program->playlist().List1.count(), 1);
-    QCOMPARE(h.program->CurrentFile, song);
+    QCOMPARE(h.program->transport().CurrentFile, song);
     // The directory panel is never opened: the place start-up restored is what the exit stores.
     const DirectoryPlace &place = h.program->playlistWindow().directoryPlace();
     QCOMPARE(place.dir(), folder);
@@ -504,7 +504,7 @@ void TestStartup::failingStep()
 
     Player &p = h.player();
     h.program->Trace.DisplayPhase = 7;
-    h.program->SavedVolume = 9;
+    h.program->transport().SavedVolume = 9;
     const QRect placed = p.geometry();
 
     LoadSteps steps = p.loadSteps();
@@ -529,14 +529,14 @@ void TestStartup::failingStep()
     QCOMPARE(p.geometry() != placed, ran(5));
     QCOMPARE(h.program->playlistWindow().isVisible(), ran(6));
     QCOMPARE(p.trayIcon() != nullptr, ran(7));
-    QCOMPARE(h.program->SavedVolume == 0, ran(8));
+    QCOMPARE(h.program->transport().SavedVolume == 0, ran(8));
     const DirectoryPanel *panel = h.program->directoryPanel();
     QCOMPARE(panel && panel->dirPath() == dir, ran(9));
     QCOMPARE(h.program->PlaylistFile == playlist, ran(10));
-    QCOMPARE(h.program->CurrentFile.isEmpty(), !ran(10));
+    QCOMPARE(h.program->transport().CurrentFile.isEmpty(), !ran(10));
     QCOMPARE(h.program->hasPreferences() && h.program->preferences().isVisible(), ran(11));
     QVERIFY(h.messages->texts.isEmpty());
-    p.MSound1.Stop();
+    p.transport().engine().Stop();
 }
 
 // Quiet by default; switched on, the start-up's failures name themselves. A drive that is gone is passed over

@@ -145,21 +145,21 @@ void TestToolsMenu::volumeItemsStepBy25()
     Player &p = h.player();
     About &about = h.program->about();
     // Before the first song the step starts from the engine's own volume.
-    const int before = p.MSound1.VolumeRight();
+    const int before = p.transport().engine().VolumeRight();
     QVERIFY(before >= 50);
 
     about.mnuVolumeD->trigger();
-    QCOMPARE(p.MSound1.VolumeRight(), before - 25);
-    QCOMPARE(p.MSound1.VolumeLeft(), before - 25);
-    QCOMPARE(p.Text2->text(), QString::number(before - 25));
+    QCOMPARE(p.transport().engine().VolumeRight(), before - 25);
+    QCOMPARE(p.transport().engine().VolumeLeft(), before - 25);
+    QCOMPARE(p.transport().volume().right, std::optional<int>(before - 25));
     QCOMPARE(p.Label14->text(), QString::number((before - 25) / 5));
-    QCOMPARE(h.program->SavedVolume, qint16(before - 25));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(before - 25));
 
     about.mnuVolumeD->trigger();
     about.mnuVolumeU->trigger();
-    QCOMPARE(p.MSound1.VolumeRight(), before - 25);
-    QCOMPARE(p.Text2->text(), QString::number(before - 25));
-    QCOMPARE(h.program->SavedVolume, qint16(before - 25));
+    QCOMPARE(p.transport().engine().VolumeRight(), before - 25);
+    QCOMPARE(p.transport().volume().right, std::optional<int>(before - 25));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(before - 25));
 }
 
 void TestToolsMenu::itemsThatShowWindows()

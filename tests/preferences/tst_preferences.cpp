@@ -270,7 +270,7 @@ void TestPreferences::firstStart()
     Player &player = h.player();
 
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optNormal"});
-    QCOMPARE(player.MSound1.Priority(), 3);
+    QCOMPARE(player.transport().engine().Priority(), 3);
     QCOMPARE(h.stored("priority"), QStringLiteral("normal"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("normal"));
 
@@ -304,7 +304,7 @@ void TestPreferences::firstStart()
     h.choices().ApplyStoredFColor(h.stored("FColor"));
     QCOMPARE(textColour(h.program->playlistWindow().List2, QPalette::Text), Red);
     QCOMPARE(h.stored("PColor"), QStringLiteral("Error"));
-    QCOMPARE(player.MSound1.Priority(), 3);
+    QCOMPARE(player.transport().engine().Priority(), 3);
     QCOMPARE(player.Lines->color(), Green);
 }
 
@@ -391,13 +391,13 @@ void TestPreferences::loadSelectsStoredChoices()
     QFETCH(int, enginePriority);
 
     Harness h;
-    h.player().MSound1.SetPriority(2);
-    QCOMPARE(h.player().MSound1.Priority(), 2);
+    h.player().transport().engine().SetPriority(2);
+    QCOMPARE(h.player().transport().engine().Priority(), 2);
     h.store(value, storedText);
     Preferences &p = h.prefs();
     QCOMPARE(checkedIn(p.findChild<QGroupBox *>(frame)), checked);
     QVERIFY2(h.fileHolds(value, fileAfter), qPrintable(h.stored(value)));
-    QCOMPARE(h.player().MSound1.Priority(), enginePriority);
+    QCOMPARE(h.player().transport().engine().Priority(), enginePriority);
 }
 
 void TestPreferences::unknownStoredTextsKeepDesignSelections()
@@ -406,7 +406,7 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
     for (const char *name : {"priority", "VUcolor", "PColor", "SPColor", "FColor", "String Value3"}) {
         h.store(QString::fromLatin1(name), QStringLiteral("mauve"));
     }
-    h.player().MSound1.SetPriority(1);
+    h.player().transport().engine().SetPriority(1);
     const QColor lines = h.player().Lines->color();
     Preferences &p = h.prefs();
 
@@ -417,7 +417,7 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
     QCOMPARE(checkedIn(p.Frame1), QStringList{"PColorR"});
     QCOMPARE(checkedIn(p.Frame6), QStringList{});
     // No handler ran: nothing applied, nothing written, the fields hold what was read.
-    QCOMPARE(h.player().MSound1.Priority(), 1);
+    QCOMPARE(h.player().transport().engine().Priority(), 1);
     QCOMPARE(h.player().Lines->color(), lines);
     for (const char *name : {"priority", "VUcolor", "PColor", "SPColor", "FColor", "String Value3"}) {
         QCOMPARE(h.stored(QString::fromLatin1(name)), QStringLiteral("mauve"));
@@ -492,10 +492,10 @@ void TestPreferences::clickWritesAndApplies()
     frmPlaylist &list = h.program->playlistWindow();
     switch (effect) {
     case Effect::Priority:
-        if (priority > 3 && player.MSound1.Priority() == 3) {
+        if (priority > 3 && player.transport().engine().Priority() == 3) {
             QSKIP("this system refuses to raise a thread's priority");
         }
-        QCOMPARE(player.MSound1.Priority(), priority);
+        QCOMPARE(player.transport().engine().Priority(), priority);
         break;
     case Effect::Level:
         QCOMPARE(player.Lines->color(), colour);
@@ -526,19 +526,19 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
 
     // Normal is selected already: the engine is set, but no handler runs, so the store keeps its text.
     h.store("priority", "kept");
-    player.MSound1.SetPriority(1);
+    player.transport().engine().SetPriority(1);
     h.choices().ApplyStoredPriority("normal");
-    QCOMPARE(player.MSound1.Priority(), 3);
+    QCOMPARE(player.transport().engine().Priority(), 3);
     QCOMPARE(h.stored("priority"), QStringLiteral("kept"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("normal"));
 
     h.choices().ApplyStoredPriority("idle");
-    QCOMPARE(player.MSound1.Priority(), 0);
+    QCOMPARE(player.transport().engine().Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
 
     h.choices().ApplyStoredPriority("Normal");
-    QCOMPARE(player.MSound1.Priority(), 0);
+    QCOMPARE(player.transport().engine().Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("Normal"));
@@ -602,7 +602,7 @@ void TestPreferences::loadedBeforeItsWindowIsMade()
     h.store("String Value3", "No");
     PreferenceChoices &choices = h.choices();
     QVERIFY(h.program->hasPreferences());
-    QCOMPARE(h.player().MSound1.Priority(), 0);
+    QCOMPARE(h.player().transport().engine().Priority(), 0);
     choices.ApplyStoredSPColor("Yellow");
     choices.ApplyStoredFColor("purple");
     choices.clearOptLoad2();
@@ -628,7 +628,7 @@ void TestPreferences::loadedBeforeItsWindowIsMade()
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     leftClick(p.optAboveNormal);
     QCOMPARE(choices.selected(PreferenceChoices::Group::Priority), 4);
-    QCOMPARE(h.player().MSound1.Priority(), 4);
+    QCOMPARE(h.player().transport().engine().Priority(), 4);
     QCOMPARE(h.stored("priority"), QStringLiteral("above"));
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optAboveNormal"});
     QCOMPARE(p.txtpriority->text(), QStringLiteral("above"));

@@ -116,18 +116,18 @@ void expectTransport(Harness &h, Look look, bool pauseS2)
     QCOMPARE(s.StopS->isShown(), !stopped);
     QCOMPARE(p.imgVolumeUp->isEnabled(), !stopped);
     QCOMPARE(p.imgVolumeDown->isEnabled(), !stopped);
-    QCOMPARE(p.Timer5.isActive(), !stopped);
+    QCOMPARE(p.refreshTimer.isActive(), !stopped);
 }
 
 // Whether the engine's position moves, as the images say it should.
 void expectSound(Player &p, bool moving)
 {
-    const qint32 before = p.MSound1.SongPosition();
+    const qint32 before = p.transport().engine().SongPosition();
     if (moving) {
-        QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > before + 100, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > before + 100, 3000);
     } else {
         QTest::qWait(300);
-        QVERIFY(qAbs(p.MSound1.SongPosition() - before) < 30);
+        QVERIFY(qAbs(p.transport().engine().SongPosition() - before) < 30);
     }
 }
 
@@ -261,7 +261,7 @@ void TestShade::transportFromEitherWindow()
         clickAt(at.value(action));
     }
     expectTransport(h, Look(look), pauseS2);
-    QCOMPARE(h.program->CurrentFile, songs.at(song));
+    QCOMPARE(h.program->transport().CurrentFile, songs.at(song));
     expectSound(p, Look(look) != Look::Paused && Look(look) != Look::Stopped);
     h.stopPlaying();
 }
@@ -280,22 +280,22 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
     Player &p = h.player();
     const QString song = fixture("tone440_stereo_44100_cbr128_60s.mp3");
     h.load(p.imgLoad, h.writePlaylist({song, fixture("short_a_440.mp3")}));
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 1200, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1200, 5000);
     if (paused) {
         clickAt(h.shade().PauseS);
     }
     const qint16 playIndex = h.model().PlayIndex;
-    h.program->LastFile.clear();
+    h.program->transport().LastFile.clear();
 
     clickAt(h.shade().PlayS);
-    QVERIFY(p.MSound1.SongPosition() < 600);
+    QVERIFY(p.transport().engine().SongPosition() < 600);
     expectSound(p, true);
-    QCOMPARE(h.program->CurrentFile, song);
-    QCOMPARE(h.program->LastFile, song);
+    QCOMPARE(h.program->transport().CurrentFile, song);
+    QCOMPARE(h.program->transport().LastFile, song);
     // Neither the playlist nor its positions are consulted.
     QCOMPARE(h.model().PlayIndex, playIndex);
     QCOMPARE(h.model().List2.selected(), 0);
-    QCOMPARE(h.program->TitleBanner,
+    QCOMPARE(h.program->transport().TitleBanner,
              QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3") + QString(12, ' '));
     QCOMPARE(p.Label15->text(), QStringLiteral("No"));
     expectTransport(h, paused ? Look::PlayingOverPause : Look::Playing, true);
@@ -324,11 +324,11 @@ void TestShade::replayWithNothingToPlayChangesNothing()
         }
         QVERIFY(QFile::remove(copy));
     }
-    const QString current = h.program->CurrentFile;
+    const QString current = h.program->transport().CurrentFile;
 
     clickAt(h.shade().PlayS);
     QCOMPARE(h.ends, 0);
-    QCOMPARE(h.program->CurrentFile, current);
+    QCOMPARE(h.program->transport().CurrentFile, current);
     QVERIFY(h.messages->texts.isEmpty());
     if (before == QLatin1String("playing")) {
         // The song that plays from its open file goes on.
@@ -341,8 +341,8 @@ void TestShade::replayWithNothingToPlayChangesNothing()
         QVERIFY(p.imgplay->isShown());
         QVERIFY(!p.imgPauseP->isShown());
         QVERIFY(p.imgVolumeUp->isEnabled());
-        QVERIFY(!p.Timer5.isActive());
-        QVERIFY(h.program->LastFile.isEmpty());
+        QVERIFY(!p.refreshTimer.isActive());
+        QVERIFY(h.program->transport().LastFile.isEmpty());
     }
 }
 
@@ -386,12 +386,12 @@ void TestShade::previousInShuffledMode()
     clickAt(s.NextS);
     clickAt(s.NextS);
     const int playing = h.model().List3.selected();
-    QCOMPARE(h.program->CurrentFile, h.model().List7.at(playing));
+    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing));
     QVERIFY(playing >= 1);
 
     clickAt(s.PreviousS);
     QCOMPARE(h.model().List3.selected(), playing - 1);
-    QCOMPARE(h.program->CurrentFile, h.model().List7.at(playing - 1));
+    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing - 1));
     QCOMPARE(h.model().ShuffleIndex, qint16(shuffleIndexAfter));
     expectTransport(h, Look::Playing, true);
     h.stopPlaying();
@@ -434,10 +434,10 @@ void TestShade::pressedButtonsShowAgain()
 
     QWidget *stop = pressAt(s.StopS);
     QVERIFY(s.StopS->isShown());
-    QVERIFY(h.player().Timer5.isActive());
+    QVERIFY(h.player().refreshTimer.isActive());
     releaseOn(stop, s.StopS);
     QVERIFY(!s.StopS->isShown());
-    QVERIFY(!h.player().Timer5.isActive());
+    QVERIFY(!h.player().refreshTimer.isActive());
 }
 
 void TestShade::loadPlaylist()
@@ -447,7 +447,7 @@ void TestShade::loadPlaylist()
     const QString first = fixture("tone440_stereo_44100_cbr128_60s.mp3");
     const QString firstList = h.writePlaylist({first}, QStringLiteral("first.m3u"));
     h.load(p.imgLoad, firstList);
-    QCOMPARE(h.program->LastFile, first);
+    QCOMPARE(h.program->transport().LastFile, first);
     Shade &s = h.shade();
 
     // Cancel changes nothing: the song plays on.
@@ -464,8 +464,8 @@ void TestShade::loadPlaylist()
     h.load(s.LoadS, empty);
     QCOMPARE(h.program->PlaylistFile, empty);
     QCOMPARE(h.model().List1.count(), 0);
-    QCOMPARE(h.program->LastFile, first);
-    QVERIFY(!p.Timer5.isActive());
+    QCOMPARE(h.program->transport().LastFile, first);
+    QVERIFY(!p.refreshTimer.isActive());
     expectSound(p, false);
 
     // A chosen list plays from its first row, in normal order.
@@ -476,7 +476,7 @@ void TestShade::loadPlaylist()
     QCOMPARE(h.program->PlaylistFile, secondList);
     QCOMPARE(h.model().List2.items(), QStringList({"tone1000_stereo_48000_cbr128.mp3", "short_b_880.mp3"}));
     QVERIFY(!h.model().ShuffleMode);
-    QCOMPARE(h.program->CurrentFile, second.at(0));
+    QCOMPARE(h.program->transport().CurrentFile, second.at(0));
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QVERIFY(s.LoadS->isShown());
     expectTransport(h, Look::Playing, true);
@@ -499,7 +499,7 @@ void TestShade::backToTheNormalWindowsAndAgain()
     const QStringList songs{fixture("tone440_stereo_44100_cbr128_60s.mp3"), fixture("short_b_880.mp3")};
     h.load(p.imgLoad, h.writePlaylist(songs));
     // Long enough that the elapsed time no longer reads as the label's first text.
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 1500, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1500, 5000);
 
     clickAt(p.ShadeMode);
     QPointer<Shade> first(&h.shade());
@@ -527,26 +527,31 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QVERIFY(&fresh != first.data());
     QVERIFY(!fresh.isVisible());
     QTRY_VERIFY(first.isNull());
-    expectAtStart(h);
+    // The fresh strip offers what the main window offers: the song is paused, so its key resumes.
+    expectTransport(h, Look::Paused, true);
     QCOMPARE(fresh.windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(fresh.Label3->text(), QStringLiteral("00:00"));
     // Hidden, it still receives the refresh, which goes on while the song is paused.
     QTRY_COMPARE_WITH_TIMEOUT(fresh.windowTitle(), p.Text1->text(), 750);
     QTRY_COMPARE_WITH_TIMEOUT(fresh.Label3->text(), p.Label4->text(), 750);
 
-    // Switching again shows the first images whatever the transport's state, and the caption moves on with the
-    // next refresh, until the next transport action sets the images.
+    // Switching again shows the transport as it stands, and the caption moves on with the next refresh. The
+    // strip's resume key resumes the sound, and both windows show it playing.
     clickAt(p.ShadeMode);
     QVERIFY(fresh.isVisible());
     QCOMPARE(fresh.pos(), playerAt);
-    expectAtStart(h);
-    QVERIFY(p.imgPauseP->isShown());
+    expectTransport(h, Look::Paused, true);
+    expectSound(p, false);
     const QString caption = fresh.windowTitle();
     QTRY_VERIFY_WITH_TIMEOUT(fresh.windowTitle() != caption, 750);
     QCOMPARE(fresh.windowTitle(), p.Text1->text());
+    clickAt(fresh.PauseS2);
+    QCOMPARE(h.program->transport().state(), Transport::State::Playing);
+    expectTransport(h, Look::Playing, false);
+    expectSound(p, true);
     clickAt(fresh.NextS);
-    QCOMPARE(h.program->CurrentFile, songs.at(1));
-    expectTransport(h, Look::Playing, true);
+    QCOMPARE(h.program->transport().CurrentFile, songs.at(1));
+    expectTransport(h, Look::Playing, false);
     h.stopPlaying();
 }
 
