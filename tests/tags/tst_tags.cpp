@@ -78,7 +78,7 @@ void TestTags::showsTheTagInEveryEncoding()
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
     TestProgram h;
-    QVERIFY2(h.player().MSound1.OpenFile(file), qPrintable(h.player().MSound1.errorString()));
+    QVERIFY2(h.player().transport().engine().OpenFile(file), qPrintable(h.player().transport().engine().errorString()));
     QCOMPARE(fields(openFromCaption(h)), expected);
 }
 
@@ -125,7 +125,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     p.show();
     h.chooser->answers.enqueue(h.writePlaylist({fixture("tag_id3v23_latin1.mp3"), fixture("tag_id3v24_utf8.mp3")}));
     click(p.imgLoad);
-    QCOMPARE(h.program->CurrentFile, fixture("tag_id3v23_latin1.mp3"));
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v23_latin1.mp3"));
 
     Tags &first = openFromCaption(h);
     const QPointer<Tags> opened(&first);
@@ -133,7 +133,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
 
     // The song changes; a second opening, from the caption or the Tools menu, only brings the same window up.
     click(p.imgSeek1);
-    QCOMPARE(h.program->CurrentFile, fixture("tag_id3v24_utf8.mp3"));
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v24_utf8.mp3"));
     QCOMPARE(&openFromCaption(h), opened.data());
     h.program->about().mnuTags->trigger();
     QCOMPARE(&h.program->tags(), opened.data());
