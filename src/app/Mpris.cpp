@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "base/SkinImage.h"
 #include "app/TrayMessage.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Player.h"
 #include "playback/Transport.h"
 
@@ -254,7 +254,7 @@ void MprisService::raise()
 
 void MprisService::quit()
 {
-    program_->about().mnuExitVelloro->trigger();
+    program_->toolsMenu().mnuExitVelloro->trigger();
 }
 
 QVariantMap MprisService::playerProperties() const

@@ -5,6 +5,7 @@
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Transport.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
@@ -32,6 +33,7 @@ Program::~Program()
     player_.reset();
     decoder_.reset();
     tags_.reset();
+    toolsMenu_.reset();
     about_.reset();
     preferences_.reset();
     shade_.reset();
@@ -96,6 +98,14 @@ Preferences &Program::preferences()
 bool Program::preferencesShown() const
 {
     return preferences_ && preferences_->isVisible();
+}
+
+ToolsMenu &Program::toolsMenu()
+{
+    if (!toolsMenu_) {
+        toolsMenu_ = std::make_unique<ToolsMenu>(*this);
+    }
+    return *toolsMenu_;
 }
 
 About &Program::about()

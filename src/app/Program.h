@@ -15,6 +15,7 @@
 #include <optional>
 
 class About;
+class ToolsMenu;
 class Transport;
 class DirectoryPanel;
 class Player;
@@ -64,6 +65,8 @@ public:
     PreferenceChoices &preferenceChoices();
     Preferences &preferences();
     About &about();
+    // The Tools menu, built the first time it is asked for.
+    ToolsMenu &toolsMenu();
     Tags &tags();
     frmDecoder &decoder();
     bool hasPlayer() const { return player_ != nullptr; }
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<Transport> transport_;
     // Windows are owned here and deleted in reverse order of creation.
     std::unique_ptr<About> about_;
+    std::unique_ptr<ToolsMenu> toolsMenu_;
     std::unique_ptr<frmDecoder> decoder_;
     std::unique_ptr<Tags> tags_;
     std::unique_ptr<PreferenceChoices> preferenceChoices_;

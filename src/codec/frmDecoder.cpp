@@ -13,7 +13,7 @@
 #include "codec/JobProgress.h"
 #include "codec/OutputName.h"
 #include "codec/RateChoice.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -614,7 +614,7 @@ void frmDecoder::paintEvent(QPaintEvent *)
 void frmDecoder::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     drag_->press(event);

@@ -6,7 +6,7 @@
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
 #include "app/TrayMessage.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Player.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
@@ -30,7 +30,7 @@ void Player::connectFrame()
     // The Tools picture stays hidden for as long as its menu is open.
     connect(Tools, &SkinImage::mouseDown, this, [this] { Tools->setShown(false); });
     connect(Tools, &SkinImage::mouseUp, this, [this] {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         Tools->setShown(true);
     });
 
@@ -58,7 +58,7 @@ void Player::TrayMessage(int message)
 {
     switch (message) {
     case tray::LeftButtonUp:
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         break;
     case tray::LeftDoubleClick:
         showNormal();
@@ -76,7 +76,7 @@ void Player::TrayMessage(int message)
 void Player::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     // The window has no frame: dragging its surface moves it.

@@ -7,7 +7,7 @@
 #include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
 #include "playback/Transport.h"
@@ -150,7 +150,7 @@ void Shade::paintEvent(QPaintEvent *)
 void Shade::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     drag_->press(event);

@@ -1,6 +1,7 @@
 // The windows on a real desktop: moved by the window manager, clicked in the tray host, ended during a drive
 // search. Every action is a real pointer event sent through the X server.
 
+#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
 
 #include "base/SkinImage.h"
@@ -180,7 +181,7 @@ void TestDesktop::trayClickOpensTheToolsMenuAfterTheDoubleClickInterval()
     // again for a moment, so the click waits for that too.
     QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
     QTest::qWait(TrayLayoutMs);
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     QElapsedTimer sinceClick;
     qint64 openedAfter = -1;
     connect(menu, &QMenu::aboutToShow, menu, [&] {
@@ -213,7 +214,7 @@ void TestDesktop::trayDoubleClickRestoresThePlayerAndOpensNoMenu()
     QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
     QTest::qWait(TrayLayoutMs);
     int menus = 0;
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     connect(menu, &QMenu::aboutToShow, menu, [&] {
         ++menus;
         QTimer::singleShot(0, menu, &QMenu::close);

@@ -1,5 +1,6 @@
 // The three ways out: the close image, "Exit Velloro" and the window system closing the Player.
 
+#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
 
 #include "base/SkinImage.h"
@@ -110,21 +111,21 @@ void TestExits::exitVelloroEndsOnTheTimersTick()
     Player &p = h.player();
     h.program->PlaylistFile = playlistFile;
     QSignalSpy ending(h.program.get(), &Program::ending);
-    About &about = h.program->about();
-    QVERIFY(!about.Timer1.isActive());
-    QCOMPARE(about.Timer1.interval(), 10);
+    ToolsMenu &menu = h.program->toolsMenu();
+    QVERIFY(!menu.exitTimer.isActive());
+    QCOMPARE(menu.exitTimer.interval(), 10);
 
-    about.mnuExitVelloro->trigger();
+    menu.mnuExitVelloro->trigger();
     expectPanelSaved(h, folder.path());
     QCOMPARE(h.stored(QStringLiteral("String Value2")), written);
     QCOMPARE(p.imgClose->isShown(), playlistFile.isEmpty());
     QVERIFY(!p.trayIcon());
-    QVERIFY(about.Timer1.isActive());
+    QVERIFY(menu.exitTimer.isActive());
     QCOMPARE(h.ends, 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(h.ends, 1, 1000);
     QCOMPARE(ending.count(), 1);
-    QVERIFY(!about.Timer1.isActive());
+    QVERIFY(!menu.exitTimer.isActive());
     QTest::qWait(50);
     QCOMPARE(h.ends, 1);
 }

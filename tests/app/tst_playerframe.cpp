@@ -1,6 +1,7 @@
 // What stands in for the Player's frame: the tray icon's mouse messages, the right-click menu, the compact-window
 // image, and the layout for screens that are not at 96 dpi.
 
+#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
 
 #include "base/Density.h"
@@ -114,7 +115,7 @@ void TestPlayerFrame::trayClickOpensTheToolsMenu()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     QVERIFY(menuOpened(menu, [&] { p.TrayMessage(514); }));
     // Through the icon itself, once the double-click interval has passed.
     QVERIFY(p.trayIcon());
@@ -155,7 +156,7 @@ void TestPlayerFrame::otherTrayMessagesDoNothing()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     p.hide();
     for (int message : {512, 513, 516, 517, 0}) {
         QVERIFY(!menuOpened(menu, [&] { p.TrayMessage(message); }));
@@ -170,7 +171,7 @@ void TestPlayerFrame::rightClickOnTheSurfaceOpensTheToolsMenu()
     start(h);
     Player &p = h.player();
     const QPoint before = p.pos();
-    QVERIFY(menuOpened(h.program->about().mnuFile, [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
+    QVERIFY(menuOpened(h.program->toolsMenu().mnuFile, [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
     QTest::mouseRelease(&p, Qt::RightButton, {}, QPoint(4, 4));
     QCOMPARE(p.pos(), before);
 }
@@ -180,7 +181,7 @@ void TestPlayerFrame::leftPressOnTheSurfaceOpensNoMenu()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QVERIFY(!menuOpened(h.program->about().mnuFile, [&] {
+    QVERIFY(!menuOpened(h.program->toolsMenu().mnuFile, [&] {
         QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(4, 4));
     }));

@@ -4,6 +4,7 @@
 
 #include "base/Density.h"
 #include "app/Program.h"
+#include "playback/ToolsMenu.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -863,7 +864,7 @@ void TestFrmDecoder::closingMidJobLeavesNoFile()
     if (how == QLatin1String("close image")) {
         QTest::mouseClick(w.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
     } else if (how == QLatin1String("exit item")) {
-        h.program->about().mnuExitDecoder->trigger();
+        h.program->toolsMenu().mnuExitDecoder->trigger();
     } else if (how == QLatin1String("window system")) {
         w.close();
     } else {
@@ -884,7 +885,7 @@ void TestFrmDecoder::surfaceDragsAndRightClickOpensTheToolsMenu()
 {
     Harness h;
     frmDecoder &w = h.window();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     bool opened = false;
     const QMetaObject::Connection shown = connect(menu, &QMenu::aboutToShow, menu, [&] {
         QTimer::singleShot(0, menu, [&] {

@@ -4,6 +4,7 @@
 
 #include "base/Density.h"
 #include "app/Program.h"
+#include "playback/ToolsMenu.h"
 #include "base/SkinImage.h"
 #include "app/Startup.h"
 #include "base/TextColour.h"
@@ -613,7 +614,7 @@ void TestShade::surfaceDragsAndRightButtonOpensTheToolsMenu()
     const QPoint at = s.pos();
 
     // The right button opens the Tools menu over the strip and over its time display, and moves nothing.
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     for (QWidget *surface : std::initializer_list<QWidget *>{&s, s.Label3}) {
         bool opened = false;
         const QMetaObject::Connection shown = QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {

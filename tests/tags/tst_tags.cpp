@@ -1,6 +1,7 @@
 // The tag viewer opened from the Player's "Tags" caption and from the Tools menu, over real tagged MP3 files.
 
 #include "app/Program.h"
+#include "playback/ToolsMenu.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/About.h"
@@ -135,7 +136,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     click(p.imgSeek1);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v24_utf8.mp3"));
     QCOMPARE(&openFromCaption(h), opened.data());
-    h.program->about().mnuTags->trigger();
+    h.program->toolsMenu().mnuTags->trigger();
     QCOMPARE(&h.program->tags(), opened.data());
     QCOMPARE(fields(*opened), LatinFields);
 
