@@ -722,9 +722,9 @@ void TestFrmDecoder::batchesPauseBetweenJobs_data()
     QTest::newRow("decode three") << false << mp3s;
 }
 
-// Each job after the first starts 2.4 s after the one before finished; after the last one the start button comes
-// back at once. While encoding the label counts per cent with " %", and ends each job at "100" alone; while
-// decoding the bar grows towards its frame.
+// Each job after the first starts 2.4 s after the one before finished, at the third tick of the chained timers;
+// after the last one the start button comes back at once. While encoding the label counts per cent with " %", and ends
+// each job at "100" alone; while decoding the bar grows towards its frame.
 void TestFrmDecoder::batchesPauseBetweenJobs()
 {
     QFETCH(bool, encode);
@@ -743,11 +743,22 @@ void TestFrmDecoder::batchesPauseBetweenJobs()
     QStringList labels;
     QList<bool> overAtFinish;
     int widestBar = 0;
+    // The ends and starts of jobs and the ticks of the chain's timers, in the order they come. The window's own
+    // handler of a tick runs before the one connected here.
+    QStringList events;
+    const QList<QTimer *> chain =
+        encode ? QList<QTimer *>{&w.Timer1, &w.Timer5, &w.Timer6} : QList<QTimer *>{&w.Timer2, &w.Timer3, &w.Timer4};
+    for (QTimer *timer : chain) {
+        connect(timer, &QTimer::timeout, &w, [&events, timer] { events << timer->objectName(); });
+    }
     connect(w.List1, &QListWidget::currentRowChanged, &w, [&](int row) {
-        if (row > 0)
+        if (row > 0) {
             startedAt << clock.elapsed();
+            events << QStringLiteral("start");
+        }
     });
     const auto finished = [&] {
+        events << QStringLiteral("finished");
         finishedAt << clock.elapsed();
         labels << (encode ? w.Label1->text() : w.lblComplete->text());
         overAtFinish << (encode ? h.encodingOver() : h.decodingOver());
@@ -779,8 +790,19 @@ void TestFrmDecoder::batchesPauseBetweenJobs()
     QCOMPARE(startedAt.size(), inputs.size() - 1);
     for (qsizetype i = 0; i < startedAt.size(); ++i) {
         const qint64 pause = startedAt[i] - finishedAt[i];
-        QVERIFY2(pause >= 2400 && pause < 3400, qPrintable(QString::number(pause)));
+        QVERIFY2(pause >= 2400, qPrintable(QString::number(pause)));
     }
+    // The pause is the three 800 ms timers one after another and nothing more: each job after the first starts in
+    // the tick of the third. How soon the ticks come is the machine's business, not the window's.
+    QStringList expected;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (i > 0) {
+            expected << chain[0]->objectName() << chain[1]->objectName() << QStringLiteral("start")
+                     << chain[2]->objectName();
+        }
+        expected << QStringLiteral("finished");
+    }
+    QCOMPARE(events, expected);
     // Only the last Finished ends the batch, and at once.
     QCOMPARE(overAtFinish.count(true), 1);
     QVERIFY(overAtFinish.constLast());
