@@ -10,5 +10,11 @@
 class MessageSeam : public UserMessages
 {
 public:
+    enum class Answer { Yes, YesToAll, No };
+
+    // Shows the text with a single OK button and returns when the user has closed it.
     void showOk(const QString &text) override;
+    // Asks the question with the buttons Yes, Yes to All (yes for the rest of the work at hand) and No, and
+    // returns the answer. No is the default button, and closing the box answers No.
+    virtual Answer ask(const QString &text);
 };
