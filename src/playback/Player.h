@@ -88,17 +88,19 @@ public:
     // playlist window.
     void ShadeModeClick();
 
-    // Elements.
-    SkinImage *imgplay, *imgpause, *imgPauseP, *imgstop, *imgseek2, *imgSeek1, *imgLoad;
-    SkinImage *imgVolumeDown, *imgVolumeUp, *Playlist, *Shuffle1, *Shuffle2, *Tools;
-    SkinImage *ShadeMode, *Minimize, *imgClose;
-    SkinImage *Image1, *Image2, *Image3, *Image4;
-    QLineEdit *Text1;
-    QWidget *Picture2, *Picture3, *Picture4, *Picture10;
-    SeekThumb *Picture11;
-    QLabel *Label1, *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label12, *Label13;
-    QLabel *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *lbltme;
-    LevelTraceWidget *Lines;
+    // Elements, named for what they are; each keeps its design name (imgplay, Label14, Picture11, ...) as its
+    // objectName, which the accessible names and the layouts go by.
+    SkinImage *playKey, *pauseKey, *resumeKey, *stopKey, *previousKey, *nextKey, *loadKey;
+    SkinImage *volumeDownKey, *volumeUpKey, *playlistKey, *shuffleOnKey, *shuffleOffKey, *toolsKey;
+    SkinImage *compactKey, *minimizeKey, *closeKey;
+    SkinImage *randomModeKey, *envelopeModeKey, *fasterKey, *slowerKey;
+    QLineEdit *titleStrip;
+    QWidget *timeCaptionPanel, *timeEndPanel, *levelPanel, *seekTrack;
+    SeekThumb *seekThumb;
+    QLabel *totalCaption, *timeCaption, *elapsedTime, *totalEnd, *elapsedEnd, *totalTime, *rateCaption, *bitRateCaption,
+        *sampleRate, *bitRate;
+    QLabel *volumeReadout, *tagFlag, *tagsCaption, *volumeCaption, *levelCaption, *levelReadout, *intervalLabel;
+    LevelTraceWidget *levelTrace;
     // Hidden fields that hold the level display's stored choices as text.
     QLineEdit *txtOllis, *txtDisplay;
     // The now-playing refresh, every 500 ms while the transport says so.

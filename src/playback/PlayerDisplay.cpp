@@ -19,16 +19,16 @@ void Player::refreshNowPlaying()
     Shade &shade = program_.shade();
     setWindowTitle(core.MarqueeText);
     shade.setWindowTitle(core.MarqueeText);
-    Text1->setText(core.MarqueeText);
-    Label7->setText(TimeRowText(engine.TotalTime()));
-    Label4->setText(TimeRowText(engine.ElapsedTime()));
+    titleStrip->setText(core.MarqueeText);
+    totalTime->setText(TimeRowText(engine.TotalTime()));
+    elapsedTime->setText(TimeRowText(engine.ElapsedTime()));
     shade.Label3->setText(TimeRowText(engine.ElapsedTime()));
     // The thumb under a drag stays where the pointer holds it, so that the release seeks to where the user let go.
     if (!seekDragging_) {
-        Picture11->setLeftTwips(ThumbLeftForPosition(engine.SongPosition()));
+        seekThumb->setLeftTwips(ThumbLeftForPosition(engine.SongPosition()));
     }
-    Picture2->update();
-    Picture3->update();
+    timeCaptionPanel->update();
+    timeEndPanel->update();
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing
@@ -45,7 +45,7 @@ void Player::thumbPressed(QPoint position)
         return;
     }
     seekGrabX_ = thumbPointerX(position);
-    seekDragLeft_ = Picture11->leftTwips();
+    seekDragLeft_ = seekThumb->leftTwips();
     seekTwipsPerPixel_ = twips::perPixel();
     seekDragging_ = true;
 }
@@ -58,12 +58,12 @@ void Player::thumbMoved(QPoint position)
     const double left = DragThumbLeft(seekDragLeft_, thumbPointerX(position), seekGrabX_, seekTwipsPerPixel_,
                                       transport().engine().SongLength());
     seekDragLeft_ = left;
-    Picture11->setLeftTwips(left);
+    seekThumb->setLeftTwips(left);
 }
 
 void Player::thumbReleased()
 {
-    transport().seek(SeekArgumentForThumb(Picture11->leftTwips()));
+    transport().seek(SeekArgumentForThumb(seekThumb->leftTwips()));
     seekDragging_ = false;
 }
 
@@ -71,13 +71,13 @@ void Player::thumbReleased()
 // neither reaches the window surface, so the click does not start a drag of the window.
 bool Player::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label16 &&
+    if (watched == tagsCaption &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton) {
             return false;
         }
-        if (event->type() == QEvent::MouseButtonRelease && Label16->rect().contains(mouse->position().toPoint())) {
+        if (event->type() == QEvent::MouseButtonRelease && tagsCaption->rect().contains(mouse->position().toPoint())) {
             Tags::Open(program_);
         }
         return true;

@@ -185,7 +185,7 @@ void Player::SavePlaylistSetting()
     const bool hasPlaylist = !program_.PlaylistFile.isEmpty();
     program_.settings().write(stored::PlaylistFile, hasPlaylist ? program_.PlaylistFile : QString(stored::NotStored));
     if (hasPlaylist) {
-        imgClose->setShown(false);
+        closeKey->setShown(false);
     }
 }
 

@@ -47,17 +47,17 @@ void Player::connectTransport()
 void Player::showKeys()
 {
     const TransportKeys &keys = transport().keys();
-    imgplay->setShown(keys.play);
-    imgpause->setShown(keys.pause);
-    imgPauseP->setShown(keys.resume);
-    imgstop->setShown(keys.stop);
-    imgVolumeDown->setEnabled(keys.volume);
-    imgVolumeUp->setEnabled(keys.volume);
+    playKey->setShown(keys.play);
+    pauseKey->setShown(keys.pause);
+    resumeKey->setShown(keys.resume);
+    stopKey->setShown(keys.stop);
+    volumeDownKey->setEnabled(keys.volume);
+    volumeUpKey->setEnabled(keys.volume);
 }
 
 void Player::showVolume()
 {
-    Label14->setText(QString::number(transport().volume().indicator));
+    volumeReadout->setText(QString::number(transport().volume().indicator));
 }
 
 // The per-song fields: the tag flag at every start, and where the start fills them, the rates, the thumb back at
@@ -65,30 +65,30 @@ void Player::showVolume()
 void Player::showSongStart(const SongStartStyle &style)
 {
     const MSound &engine = transport().engine();
-    Label15->setText(engine.HasTag() ? QStringLiteral("Yes") : QStringLiteral("No"));
+    tagFlag->setText(engine.HasTag() ? QStringLiteral("Yes") : QStringLiteral("No"));
     if (!style.fillsSongFields) {
         return;
     }
-    Label12->setText(QString::number(engine.Frequency()));
-    Label13->setText(QString::number(engine.BitRate()));
-    Picture11->setLeftTwips(0);
+    sampleRate->setText(QString::number(engine.Frequency()));
+    bitRate->setText(QString::number(engine.BitRate()));
+    seekThumb->setLeftTwips(0);
     if (style.thumbToTop) {
-        Picture11->setTopTwips(0);
+        seekThumb->setTopTwips(0);
     }
-    Picture11->setShown(true);
+    seekThumb->setShown(true);
     fitSeekTrack();
 }
 
 // The seek track is as wide as the song is long.
 void Player::fitSeekTrack()
 {
-    Picture10->resize(twips::toPixels(TrackWidthForLength(transport().engine().SongLength())), Picture10->height());
+    seekTrack->resize(twips::toPixels(TrackWidthForLength(transport().engine().SongLength())), seekTrack->height());
 }
 
 // The exact length of a song that opened with an estimate: the total time and the seek track follow it at once,
 // as they follow the length at a song start.
 void Player::songLengthChanged()
 {
-    Label7->setText(TimeRowText(transport().engine().TotalTime()));
+    totalTime->setText(TimeRowText(transport().engine().TotalTime()));
     fitSeekTrack();
 }

@@ -1,8 +1,8 @@
 // The windows on a real desktop: moved by the window manager, clicked in the tray host, ended during a drive
 // search. Every action is a real pointer event sent through the X server.
 
-#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -254,7 +254,7 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
     QElapsedTimer sinceEnd;
     connect(h.program.get(), &Program::ending, h.program.get(), [&] { sinceEnd.start(); });
     const QPoint search = desktop::devicePoint(list.Searchcpu->mapToGlobal(list.Searchcpu->rect().center()));
-    const QPoint close = desktop::devicePoint(player.imgClose->mapToGlobal(player.imgClose->rect().center()));
+    const QPoint close = desktop::devicePoint(player.closeKey->mapToGlobal(player.closeKey->rect().center()));
     // One xdotool run: the close image's press and release are queued at the X server before the search starts.
     QVERIFY(desktop::xdotool({QStringLiteral("mousemove"), QString::number(search.x()), QString::number(search.y()),
                               QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),

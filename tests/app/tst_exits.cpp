@@ -1,7 +1,7 @@
 // The three ways out: the close image, "Exit Velloro" and the window system closing the Player.
 
-#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "playlist/DirectoryPanel.h"
@@ -80,15 +80,15 @@ void TestExits::closeImage()
     h.program->PlaylistFile = playlistFile;
     QVERIFY(p.trayIcon());
 
-    press(p.imgClose);
+    press(p.closeKey);
     QCOMPARE(h.stored(QStringLiteral("String Value2")), written);
-    QCOMPARE(p.imgClose->isShown(), !pressedLook);
+    QCOMPARE(p.closeKey->isShown(), !pressedLook);
     expectPanelSaved(h, folder.path());
     QVERIFY(!p.trayIcon());
     QCOMPARE(h.ends, 0);
 
-    release(p.imgClose);
-    QVERIFY(p.imgClose->isShown());
+    release(p.closeKey);
+    QVERIFY(p.closeKey->isShown());
     QCOMPARE(h.ends, 1);
 }
 
@@ -118,7 +118,7 @@ void TestExits::exitVelloroEndsOnTheTimersTick()
     menu.mnuExitVelloro->trigger();
     expectPanelSaved(h, folder.path());
     QCOMPARE(h.stored(QStringLiteral("String Value2")), written);
-    QCOMPARE(p.imgClose->isShown(), playlistFile.isEmpty());
+    QCOMPARE(p.closeKey->isShown(), playlistFile.isEmpty());
     QVERIFY(!p.trayIcon());
     QVERIFY(menu.exitTimer.isActive());
     QCOMPARE(h.ends, 0);

@@ -7,8 +7,8 @@
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
-#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
+#include "base/SkinImage.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
@@ -165,7 +165,7 @@ private slots:
         playerctl({QStringLiteral("play")});
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
         QCOMPARE(h.program->transport().CurrentFile, fixture(LongSong));
-        QVERIFY(!player.imgplay->isShown() && player.imgpause->isShown() && player.imgstop->isShown());
+        QVERIFY(!player.playKey->isShown() && player.pauseKey->isShown() && player.stopKey->isShown());
         QVERIFY(!shade.PlayS->isShown() && shade.PauseS->isShown() && shade.StopS->isShown());
 
         QCOMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(LongSong));
@@ -183,11 +183,11 @@ private slots:
 
         playerctl({QStringLiteral("pause")});
         QTRY_COMPARE(h.status(), QStringLiteral("Paused"));
-        QVERIFY(player.imgPauseP->isShown() && !player.imgpause->isShown());
+        QVERIFY(player.resumeKey->isShown() && !player.pauseKey->isShown());
         QVERIFY(shade.PauseS2->isShown() && !shade.PauseS->isShown());
         playerctl({QStringLiteral("play")});
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
-        QVERIFY(player.imgpause->isShown() && !player.imgPauseP->isShown());
+        QVERIFY(player.pauseKey->isShown() && !player.resumeKey->isShown());
 
         playerctl({QStringLiteral("next")});
         QTRY_COMPARE(h.program->transport().CurrentFile, fixture(TaggedSong));
@@ -199,15 +199,15 @@ private slots:
         playerctl({QStringLiteral("volume"), QStringLiteral("0.3")});
         QTRY_COMPARE(player.transport().engine().VolumeRight(), 30);
         QCOMPARE(player.transport().engine().VolumeLeft(), 30);
-        QCOMPARE(player.Label14->text(), QStringLiteral("6"));
+        QCOMPARE(player.volumeReadout->text(), QStringLiteral("6"));
         QCOMPARE(h.program->transport().SavedVolume, 30);
         QCOMPARE(playerctl({QStringLiteral("volume")}).toDouble(), 0.3);
 
         playerctl({QStringLiteral("stop")});
         QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
-        QVERIFY(!player.imgstop->isShown() && player.imgplay->isShown() && player.imgPauseP->isShown());
+        QVERIFY(!player.stopKey->isShown() && player.playKey->isShown() && player.resumeKey->isShown());
         QVERIFY(!shade.StopS->isShown() && shade.PlayS->isShown());
-        QVERIFY(!player.imgVolumeUp->isEnabled());
+        QVERIFY(!player.volumeUpKey->isEnabled());
 
         QTRY_COMPARE(watcher.statuses.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
         QVERIFY(watcher.metadataChanges >= 2); // the first song and the next one

@@ -134,27 +134,27 @@ void TestStartup::firstRunGivesEveryDefault()
     h.start([&] { phaseAtStart = h.program->Trace.DisplayPhase; });
 
     // Level display: random mode at 15 ms.
-    QVERIFY(p.Image2->isShown());
-    QVERIFY(!p.Image1->isShown());
+    QVERIFY(p.envelopeModeKey->isShown());
+    QVERIFY(!p.randomModeKey->isShown());
     QVERIFY(p.HiTime1.Enabled());
     QVERIFY(!p.HiTime2.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("15"));
     QCOMPARE(phaseAtStart, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
     QCOMPARE(p.transport().engine().Priority(), 3);
-    QCOMPARE(p.Lines->color(), Green);
+    QCOMPARE(p.levelTrace->color(), Green);
     frmPlaylist &list = h.program->playlistWindow();
     QCOMPARE(textColour(list.List2), Red);
     QCOMPARE(textColour(list.List3), Red);
-    QCOMPARE(p.Label4->palette().color(QPalette::WindowText), Red);
-    QCOMPARE(textColour(p.Text1), Red);
+    QCOMPARE(p.elapsedTime->palette().color(QPalette::WindowText), Red);
+    QCOMPARE(textColour(p.titleStrip), Red);
 
     // Nothing resumed; PlaylistFile holds what the store answered.
     QCOMPARE(h.program->PlaylistFile, QStringLiteral("Error"));
     QCOMPARE(h.program->playlist().List1.count(), 0);
-    QVERIFY(p.imgplay->isShown());
+    QVERIFY(p.playKey->isShown());
     QCOMPARE(h.program->playlist().PlayIndex, qint16(0));
     QCOMPARE(h.program->transport().SavedVolume, qint16(0));
 
@@ -241,13 +241,13 @@ void TestStartup::mainWindowComesFirst()
     Player &p = h.player();
     const auto firstLook = [&p] {
         QVERIFY(p.isVisible());
-        QCOMPARE(p.Lines->color(), Yellow);
-        QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
-        QCOMPARE(textColour(p.Text1), Green);
-        QVERIFY(p.Image1->isShown() && !p.Image2->isShown());
+        QCOMPARE(p.levelTrace->color(), Yellow);
+        QCOMPARE(p.totalTime->palette().color(QPalette::WindowText), Green);
+        QCOMPARE(textColour(p.titleStrip), Green);
+        QVERIFY(p.randomModeKey->isShown() && !p.envelopeModeKey->isShown());
         QVERIFY(p.HiTime2.Enabled() && !p.HiTime1.Enabled());
         QCOMPARE(p.HiTime2.Interval(), 35);
-        QCOMPARE(p.lbltme->text(), QStringLiteral("35"));
+        QCOMPARE(p.intervalLabel->text(), QStringLiteral("35"));
     };
     firstLook();
     if (QTest::currentTestFailed()) {
@@ -285,12 +285,12 @@ void TestStartup::storedColoursReachTheirWindows()
     h.start();
     Player &p = h.player();
     frmPlaylist &list = h.program->playlistWindow();
-    QCOMPARE(p.Lines->color(), Yellow);
+    QCOMPARE(p.levelTrace->color(), Yellow);
     QCOMPARE(textColour(list.List2), Blue);
     QCOMPARE(textColour(list.List3), Purple);
-    QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
-    QCOMPARE(textColour(p.Text1), Green);
-    QCOMPARE(p.Tools->foregroundColor(), Green);
+    QCOMPARE(p.totalTime->palette().color(QPalette::WindowText), Green);
+    QCOMPARE(textColour(p.titleStrip), Green);
+    QCOMPARE(p.toolsKey->foregroundColor(), Green);
 }
 
 void TestStartup::levelDisplayFromStore_data()
@@ -339,17 +339,17 @@ void TestStartup::levelDisplayFromStore()
     p.HiTime2.SetInterval(40);
     h.start();
 
-    QCOMPARE(p.Image2->isShown(), random);
-    QCOMPARE(p.Image1->isShown(), !random);
+    QCOMPARE(p.envelopeModeKey->isShown(), random);
+    QCOMPARE(p.randomModeKey->isShown(), !random);
     QCOMPARE(p.HiTime1.Enabled(), random);
     QCOMPARE(p.HiTime2.Enabled(), !random);
     QCOMPARE(p.HiTime1.Interval(), interval1);
     QCOMPARE(p.HiTime2.Interval(), interval2);
-    QCOMPARE(p.lbltme->text(), shown);
+    QCOMPARE(p.intervalLabel->text(), shown);
     if (flat) {
         for (int line = 1; line <= 29; ++line) {
-            QCOMPARE(p.Lines->segmentY1(line), 195);
-            QCOMPARE(p.Lines->segmentY2(line), 195);
+            QCOMPARE(p.levelTrace->segmentY1(line), 195);
+            QCOMPARE(p.levelTrace->segmentY2(line), 195);
         }
     }
 }
@@ -372,7 +372,7 @@ void TestStartup::resumesTheStoredPlaylist()
     QCOMPARE(model.List2.at(0), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
-    QVERIFY(!p.imgplay->isShown());
+    QVERIFY(!p.playKey->isShown());
     QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 200, 3000);
     QVERIFY(!h.program->preferences().isVisible());
     p.transport().engine().Stop();
@@ -396,7 +396,7 @@ void TestStartup::resumesNothing()
     QCOMPARE(h.program->PlaylistFile, stored);
     QCOMPARE(h.program->playlist().List1.count(), 0);
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
-    QVERIFY(h.player().imgplay->isShown());
+    QVERIFY(h.player().playKey->isShown());
     QVERIFY(h.messages->texts.isEmpty());
 }
 
@@ -439,8 +439,8 @@ void TestStartup::longPathsSurviveARun()
     QCOMPARE(place.dir(), folder);
     QCOMPARE(place.file(), folder);
 
-    QTest::mousePress(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(p.closeKey, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(p.closeKey, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(h.ends, 1);
     QVERIFY(h.messages->texts.isEmpty());
     QVERIFY(!h.program->playlistWindow().madeDirectoryPanel());
@@ -523,9 +523,9 @@ void TestStartup::failingStep()
 
     const auto ran = [failing](int s) { return failing <= 8 ? s < failing : s != failing; };
     QCOMPARE(h.program->Trace.DisplayPhase == 0, ran(1));
-    QCOMPARE(p.Image1->isShown(), ran(2));
+    QCOMPARE(p.randomModeKey->isShown(), ran(2));
     QCOMPARE(h.program->hasPreferences(), ran(3));
-    QCOMPARE(p.lbltme->text() == QStringLiteral("35"), ran(4));
+    QCOMPARE(p.intervalLabel->text() == QStringLiteral("35"), ran(4));
     QCOMPARE(p.geometry() != placed, ran(5));
     QCOMPARE(h.program->playlistWindow().isVisible(), ran(6));
     QCOMPARE(p.trayIcon() != nullptr, ran(7));

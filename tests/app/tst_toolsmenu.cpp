@@ -1,7 +1,7 @@
 // The Tools menu held by the About window, where it opens from, what its items do, and the About window.
 
-#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "base/Twips.h"
@@ -123,18 +123,18 @@ void TestToolsMenu::toolsPictureStaysHiddenWhileTheMenuIsOpen()
     Player &p = h.player();
     QMenu *menu = h.program->toolsMenu().mnuFile;
 
-    QTest::mousePress(p.Tools, Qt::LeftButton, {}, QPoint(3, 3));
-    QVERIFY(!p.Tools->isShown());
+    QTest::mousePress(p.toolsKey, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!p.toolsKey->isShown());
     bool hiddenWhileOpen = false;
     QPoint openedAt;
     QVERIFY(menuOpened(
-        menu, [&] { QTest::mouseRelease(p.Tools, Qt::LeftButton, {}, QPoint(3, 3)); },
+        menu, [&] { QTest::mouseRelease(p.toolsKey, Qt::LeftButton, {}, QPoint(3, 3)); },
         [&] {
-            hiddenWhileOpen = !p.Tools->isShown();
+            hiddenWhileOpen = !p.toolsKey->isShown();
             openedAt = menu->pos();
         }));
     QVERIFY(hiddenWhileOpen);
-    QVERIFY(p.Tools->isShown());
+    QVERIFY(p.toolsKey->isShown());
     // At the mouse.
     QCOMPARE(openedAt, QCursor::pos());
 }
@@ -144,7 +144,7 @@ void TestToolsMenu::volumeItemsStepBy25()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    About &about = h.program->about();
+    ToolsMenu &menu = h.program->toolsMenu();
     // Before the first song the step starts from the engine's own volume.
     const int before = p.transport().engine().VolumeRight();
     QVERIFY(before >= 50);
@@ -153,7 +153,7 @@ void TestToolsMenu::volumeItemsStepBy25()
     QCOMPARE(p.transport().engine().VolumeRight(), before - 25);
     QCOMPARE(p.transport().engine().VolumeLeft(), before - 25);
     QCOMPARE(p.transport().volume().right, std::optional<int>(before - 25));
-    QCOMPARE(p.Label14->text(), QString::number((before - 25) / 5));
+    QCOMPARE(p.volumeReadout->text(), QString::number((before - 25) / 5));
     QCOMPARE(h.program->transport().SavedVolume, qint16(before - 25));
 
     menu.mnuVolumeD->trigger();

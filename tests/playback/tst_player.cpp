@@ -23,13 +23,13 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
 // A fresh program with its Player shown.
-struct Harness : TestProgram
-{
+struct Harness : TestProgram {
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
         player().show();
@@ -40,8 +40,8 @@ struct Harness : TestProgram
     void load(const std::optional<QString> &path)
     {
         chooser->answers.enqueue(path);
-        QTest::mousePress(player().imgLoad, Qt::LeftButton);
-        QTest::mouseRelease(player().imgLoad, Qt::LeftButton);
+        QTest::mousePress(player().loadKey, Qt::LeftButton);
+        QTest::mouseRelease(player().loadKey, Qt::LeftButton);
     }
 };
 
@@ -72,15 +72,15 @@ void expectTransport(Harness &h, Look state)
     const bool paused = state == Look::Paused;
     const bool stopped = state == Look::Stopped;
     const bool atStart = state == Look::AtStart;
-    QCOMPARE(p.imgplay->isShown(), stopped || atStart);
-    QCOMPARE(p.imgpause->isShown(), !paused);
-    QCOMPARE(p.imgPauseP->isShown(), paused || stopped || state == Look::PlayingAfterStop);
-    QCOMPARE(p.imgstop->isShown(), !stopped);
+    QCOMPARE(p.playKey->isShown(), stopped || atStart);
+    QCOMPARE(p.pauseKey->isShown(), !paused);
+    QCOMPARE(p.resumeKey->isShown(), paused || stopped || state == Look::PlayingAfterStop);
+    QCOMPARE(p.stopKey->isShown(), !stopped);
     QCOMPARE(s.PlayS->isShown(), stopped || atStart);
     QCOMPARE(s.PauseS->isShown(), !paused);
     QCOMPARE(s.StopS->isShown(), !stopped);
-    QCOMPARE(p.imgVolumeUp->isEnabled(), !stopped);
-    QCOMPARE(p.imgVolumeDown->isEnabled(), !stopped);
+    QCOMPARE(p.volumeUpKey->isEnabled(), !stopped);
+    QCOMPARE(p.volumeDownKey->isEnabled(), !stopped);
     QCOMPARE(p.refreshTimer.isActive(), playing || paused);
 }
 
@@ -131,44 +131,44 @@ void TestPlayer::transportFollowsEachAction()
     QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
     QCOMPARE(h.model().List2.selected(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    QCOMPARE(p.Label12->text(), QStringLiteral("44100"));
-    QCOMPARE(p.Label13->text(), QStringLiteral("128"));
-    QCOMPARE(p.Label15->text(), QStringLiteral("No"));
+    QCOMPARE(p.sampleRate->text(), QStringLiteral("44100"));
+    QCOMPARE(p.bitRate->text(), QStringLiteral("128"));
+    QCOMPARE(p.tagFlag->text(), QStringLiteral("No"));
     QCOMPARE(p.transport().volume().right, std::optional<int>(50));
-    QCOMPARE(p.Label14->text(), QStringLiteral("10"));
+    QCOMPARE(p.volumeReadout->text(), QStringLiteral("10"));
     // The track is as wide as the song: 3000 ms / 180 + 440 twips.
-    QCOMPARE(p.Picture10->width(), twips::toPixels(3000 / 180 + 440));
+    QCOMPARE(p.seekTrack->width(), twips::toPixels(3000 / 180 + 440));
 
     // The title scrolls and the level trace moves with the tone.
     const QString banner = QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128.mp3") + QString(15, ' ');
     QCOMPARE(h.program->transport().TitleBanner, banner);
     const QString twoTicks = banner.mid(2) + QStringLiteral("  ");
-    QTRY_COMPARE_WITH_TIMEOUT(p.Text1->text(), twoTicks, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titleStrip->text(), twoTicks, 2000);
     QCOMPARE(p.windowTitle(), twoTicks);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Lines->segmentY2(2) != 200 && p.Lines->segmentY2(2) != 195, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.levelTrace->segmentY2(2) != 200 && p.levelTrace->segmentY2(2) != 195, 2000);
 
-    click(p.imgpause);
+    click(p.pauseKey);
     expectTransport(h, Look::Paused);
     const qint32 heldAt = p.transport().engine().SongPosition();
     QTest::qWait(300);
     QVERIFY(qAbs(p.transport().engine().SongPosition() - heldAt) < 30);
 
-    click(p.imgPauseP);
+    click(p.resumeKey);
     expectTransport(h, Look::Playing);
     QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > heldAt + 100, 2000);
 
-    press(p.imgstop);
+    press(p.stopKey);
     expectTransport(h, Look::Stopped);
-    release(p.imgstop);
+    release(p.stopKey);
     expectTransport(h, Look::Stopped);
 
     // Play restarts the last song; the paused look stays behind the pause image.
-    click(p.imgplay);
+    click(p.playKey);
     expectTransport(h, Look::PlayingAfterStop);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
     QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 100, 2000);
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
@@ -204,12 +204,12 @@ void TestPlayer::stopBetweenSongsDoesNotCancelTheComingStart()
     QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
     h.load(h.writePlaylist({fixture("short_a_440.mp3"), b}));
     QVERIFY(ended.wait(5000));
-    press(h.player().imgstop);
-    release(h.player().imgstop);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
     expectTransport(h, Look::Stopped);
     QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, b, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 0, 2000);
-    QCOMPARE(h.player().imgstop->isShown(), true);
+    QCOMPARE(h.player().stopKey->isShown(), true);
 }
 
 void TestPlayer::previousSteps()
@@ -222,36 +222,36 @@ void TestPlayer::previousSteps()
     QCOMPARE(h.program->transport().CurrentFile, a);
 
     // Row 0 plays, so Previous wraps to the last row.
-    press(p.imgseek2);
-    QVERIFY(!p.imgseek2->isShown());
-    release(p.imgseek2);
-    QVERIFY(p.imgseek2->isShown());
+    press(p.previousKey);
+    QVERIFY(!p.previousKey->isShown());
+    release(p.previousKey);
+    QVERIFY(p.previousKey->isShown());
     QCOMPARE(h.program->transport().CurrentFile, c);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QCOMPARE(h.model().List2.selected(), 2);
     expectTransport(h, Look::Playing);
 
     // The last row plays and PlayIndex has wrapped to 0: Previous starts the last row again.
-    click(p.imgseek2);
+    click(p.previousKey);
     QCOMPARE(h.program->transport().CurrentFile, c);
 
     // Next from the last row goes to the top.
-    click(p.imgSeek1);
+    click(p.nextKey);
     QCOMPARE(h.program->transport().CurrentFile, a);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::playWithNothingToOpenChangesNothing()
 {
     Harness h;
     Player &p = h.player();
-    click(p.imgplay);
-    QVERIFY(p.imgplay->isShown());
-    QVERIFY(p.imgpause->isShown());
-    QVERIFY(!p.imgPauseP->isShown());
-    QVERIFY(p.imgstop->isShown());
+    click(p.playKey);
+    QVERIFY(p.playKey->isShown());
+    QVERIFY(p.pauseKey->isShown());
+    QVERIFY(!p.resumeKey->isShown());
+    QVERIFY(p.stopKey->isShown());
     QVERIFY(!p.refreshTimer.isActive());
     QVERIFY(h.program->transport().LastFile.isEmpty());
     QVERIFY(h.messages->texts.isEmpty());
@@ -292,8 +292,8 @@ void TestPlayer::loadPlaylistFailures()
     // empty rather than List1 with the first songs and List2 without their names.
     h.load(list);
     QCOMPARE(h.model().List2.count(), 1);
-    const QString broken = h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")},
-                                           QStringLiteral("broken.m3u"));
+    const QString broken =
+        h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")}, QStringLiteral("broken.m3u"));
     QVERIFY(QFile::resize(broken, qint64(65) * 1024 * 1024));
     h.load(broken);
     QCOMPARE(h.model().List1.count(), 0);
@@ -316,9 +316,9 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
     // The entry is written relative to the list's folder, with a Windows separator.
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::copy(a, h.dir.filePath(QStringLiteral("sub/a.mp3"))));
-    h.load(h.writePlaylist({QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(),
-                            QStringLiteral("sub\\a.mp3")},
-                           QStringLiteral("ext.m3u"), "\n"));
+    h.load(h.writePlaylist(
+        {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(), QStringLiteral("sub\\a.mp3")},
+        QStringLiteral("ext.m3u"), "\n"));
     QCOMPARE(h.model().List1.count(), 1);
     QCOMPARE(h.model().List2.at(0), QStringLiteral("a.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
@@ -347,12 +347,12 @@ void TestPlayer::namedPipeInThePlaylistIsRefusedAtOnce()
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
     QVERIFY(h.messages->texts.isEmpty());
 
-    click(h.player().imgSeek1);
+    click(h.player().nextKey);
     QCOMPARE(h.program->transport().CurrentFile, a);
     expectTransport(h, Look::Playing);
     QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
-    press(h.player().imgstop);
-    release(h.player().imgstop);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
 }
 
 // A 200 MB file without a LAME/Xing header (a long recording) starts at once, the window answering its timers
@@ -397,10 +397,10 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
 
     const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
     QCOMPARE(p.transport().engine().SongLength(), length);
-    QCOMPARE(p.Label7->text(), TimeRowText(p.transport().engine().TotalTime()));
-    QCOMPARE(p.Picture10->width(), twips::toPixels(TrackWidthForLength(length)));
-    press(p.imgstop);
-    release(p.imgstop);
+    QCOMPARE(p.totalTime->text(), TimeRowText(p.transport().engine().TotalTime()));
+    QCOMPARE(p.seekTrack->width(), twips::toPixels(TrackWidthForLength(length)));
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
@@ -411,29 +411,30 @@ void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
                                fixture("tone1000_stereo_48000_cbr128.mp3")};
     h.load(h.writePlaylist(songs));
     Player &p = h.player();
-    click(p.Shuffle1);
-    QVERIFY(!p.Shuffle1->isShown());
-    QVERIFY(p.Shuffle2->isShown());
+    click(p.shuffleOnKey);
+    QVERIFY(!p.shuffleOnKey->isShown());
+    QVERIFY(p.shuffleOffKey->isShown());
     QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
     // songs[0] plays: it is row 1 of the shuffled list, so the next is row 2.
     QCOMPARE(h.model().ShuffleIndex, qint16(2));
 
-    click(p.imgSeek1);
+    click(p.nextKey);
     QCOMPARE(h.program->transport().CurrentFile, songs[1]);
     QCOMPARE(h.model().List3.selected(), 2);
     QCOMPARE(h.model().ShuffleIndex, qint16(0));
-    QCOMPARE(h.program->transport().TitleBanner, QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
+    QCOMPARE(h.program->transport().TitleBanner,
+             QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
 
     // Previous with at most 100 rows steps back by two: from 0 to the last row, which is row 2 again.
-    click(p.imgseek2);
+    click(p.previousKey);
     QCOMPARE(h.program->transport().CurrentFile, songs[1]);
 
-    click(p.Shuffle2);
-    QVERIFY(p.Shuffle1->isShown());
+    click(p.shuffleOffKey);
+    QVERIFY(p.shuffleOnKey->isShown());
     QCOMPARE(h.model().List7.count(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(2));
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::volumeSteps_data()
@@ -481,7 +482,7 @@ void TestPlayer::volumeSteps()
     QTEST(p.transport().engine().VolumeLeft(), "newLeft");
     QTEST(p.transport().engine().VolumeRight(), "newRight");
     QTEST(int(h.program->transport().SavedVolume), "saved");
-    QTEST(p.Label14->text(), "label14");
+    QTEST(p.volumeReadout->text(), "label14");
     QCOMPARE(p.transport().volume().right, std::optional<int>(p.transport().engine().VolumeRight()));
     QCOMPARE(p.transport().volume().left, std::optional<int>(p.transport().engine().VolumeLeft()));
 }
@@ -491,19 +492,19 @@ void TestPlayer::volumeButtonRampsWhileHeld()
     Harness h;
     Player &p = h.player();
     p.transport().setVolume(50);
-    press(p.imgVolumeUp);
-    QVERIFY(!p.imgVolumeUp->isShown());
+    press(p.volumeUpKey);
+    QVERIFY(!p.volumeUpKey->isShown());
     QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() >= 65, 3000);
-    release(p.imgVolumeUp);
-    QVERIFY(p.imgVolumeUp->isShown());
+    release(p.volumeUpKey);
+    QVERIFY(p.volumeUpKey->isShown());
     const int held = p.transport().engine().VolumeRight();
     QTest::qWait(300);
     QCOMPARE(p.transport().engine().VolumeRight(), held);
     QCOMPARE(int(h.program->transport().SavedVolume), held);
 
-    press(p.imgVolumeDown);
+    press(p.volumeDownKey);
     QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() <= held - 10, 3000);
-    release(p.imgVolumeDown);
+    release(p.volumeDownKey);
     QVERIFY(!p.volumeDownRamp.isActive());
 }
 
@@ -512,7 +513,7 @@ void TestPlayer::seekThumbDragAndRelease()
     Harness h;
     h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
     Player &p = h.player();
-    SeekThumb *thumb = p.Picture11;
+    SeekThumb *thumb = p.seekThumb;
     const qint32 length = p.transport().engine().SongLength();
     QVERIFY(qAbs(length - 20000) < 200);
     p.refreshTimer.stop(); // keep the refresh from moving the thumb while the test drags it
@@ -533,8 +534,8 @@ void TestPlayer::seekThumbDragAndRelease()
 
     // The release seeks to 75 x 200 units of 0.9 ms: 13.5 s.
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 // A drag held over several refreshes: the refresh leaves the thumb under the pointer, and the release seeks to
@@ -544,7 +545,7 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     Harness h;
     h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
     Player &p = h.player();
-    SeekThumb *thumb = p.Picture11;
+    SeekThumb *thumb = p.seekThumb;
     QVERIFY(p.refreshTimer.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 0, 2000);
 
@@ -564,8 +565,8 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     QCOMPARE(h.program->transport().CurrentFile, fixture("sweep_stereo_44100_vbr.mp3"));
     // Once let go, the thumb follows the song again.
     QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 75.0, 2000);
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::unplayableEntriesArePassedOver_data()
@@ -587,8 +588,9 @@ static QString unplayable(const QDir &dir, const QString &kind)
     } else if (kind != QLatin1String("missing")) {
         QFile file(path);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write(kind == QLatin1String("three bytes") ? QByteArray("ID3")
-                                                             : QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(600, '\0'));
+            file.write(kind == QLatin1String("three bytes")
+                           ? QByteArray("ID3")
+                           : QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(600, '\0'));
         }
     }
     return path;
@@ -619,8 +621,8 @@ void TestPlayer::unplayableEntriesArePassedOver()
     expectTransport(h, Look::Playing);
     const qint32 before = transport.engine().SongPosition();
     QTRY_VERIFY_WITH_TIMEOUT(transport.engine().SongPosition() > before, 2000);
-    press(h.player().imgstop);
-    release(h.player().imgstop);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
 }
 
 // With nothing in the list that plays, each entry is tried once and the transport stops and shows it; the
@@ -649,35 +651,35 @@ void TestPlayer::levelDisplayModeAndSpeedAreStored()
     Harness h;
     Player &p = h.player();
     p.StartLevelDisplay();
-    QVERIFY(p.Image2->isShown());
+    QVERIFY(p.envelopeModeKey->isShown());
     QVERIFY(p.HiTime1.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("15"));
 
-    click(p.Image2);
-    QVERIFY(p.Image1->isShown());
-    QVERIFY(!p.Image2->isShown());
+    click(p.envelopeModeKey);
+    QVERIFY(p.randomModeKey->isShown());
+    QVERIFY(!p.envelopeModeKey->isShown());
     QVERIFY(p.HiTime2.Enabled());
     QVERIFY(!p.HiTime1.Enabled());
     QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("False"));
 
-    press(p.Image3);
-    QVERIFY(!p.Image3->isShown());
-    release(p.Image3);
-    QVERIFY(p.Image3->isShown());
+    press(p.fasterKey);
+    QVERIFY(!p.fasterKey->isShown());
+    release(p.fasterKey);
+    QVERIFY(p.fasterKey->isShown());
     QCOMPARE(p.HiTime2.Interval(), 10);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("10"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("10"));
     QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("10"));
 
     // Down to 0: the trace lies flat and 0 is stored.
-    click(p.Image3);
-    click(p.Image3);
+    click(p.fasterKey);
+    click(p.fasterKey);
     QCOMPARE(p.HiTime1.Interval(), 0);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("0"));
-    QCOMPARE(p.Lines->segmentY1(15), 195);
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("0"));
+    QCOMPARE(p.levelTrace->segmentY1(15), 195);
     QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("0"));
 
-    click(p.Image1);
+    click(p.randomModeKey);
     QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("True"));
     QVERIFY(p.HiTime1.Enabled());
 }
@@ -690,11 +692,11 @@ void TestPlayer::levelDisplayStartsFromStoredSettings()
     settings.WriteSettingNumber(Root, QStringLiteral("Oll Cust"), 7);
     Player &p = h.player();
     p.StartLevelDisplay();
-    QVERIFY(p.Image1->isShown());
+    QVERIFY(p.randomModeKey->isShown());
     QVERIFY(p.HiTime2.Enabled());
     QVERIFY(!p.HiTime1.Enabled());
     // 7 is no listed interval: the timers keep theirs, while the label shows it.
-    QCOMPARE(p.lbltme->text(), QStringLiteral("7"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("7"));
     QCOMPARE(p.HiTime2.Interval(), 15);
 }
 
@@ -702,13 +704,13 @@ void TestPlayer::endReportedAfterStopOnlyFlattensTheTrace()
 {
     Harness h;
     Player &p = h.player();
-    press(p.imgstop);
-    release(p.imgstop);
-    p.Lines->setPoints({});
+    press(p.stopKey);
+    release(p.stopKey);
+    p.levelTrace->setPoints({});
     h.program->OutputLevel = 40;
     emit p.transport().engine().PlayEnded();
-    QCOMPARE(p.Lines->segmentY1(2), 195);
-    QCOMPARE(p.Lines->segmentY2(29), 195);
+    QCOMPARE(p.levelTrace->segmentY1(2), 195);
+    QCOMPARE(p.levelTrace->segmentY2(29), 195);
     QCOMPARE(h.program->OutputLevel, 0.0f);
     QCOMPARE(h.program->transport().state(), Transport::State::Stopped);
 }
@@ -721,7 +723,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     Player &p = h.player();
     const auto atCentre = [&p] {
         for (int line = 1; line <= 29; ++line) {
-            if (p.Lines->segmentY1(line) != 200 || p.Lines->segmentY2(line) != 200) {
+            if (p.levelTrace->segmentY1(line) != 200 || p.levelTrace->segmentY2(line) != 200) {
                 return false;
             }
         }
@@ -734,7 +736,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     QCOMPARE(p.HiTime1.Interval(), 15);
     // Its first tick laid the trace on the centre line, Line2 included.
     QVERIFY(atCentre());
-    QCOMPARE(p.Label19->text(), QStringLiteral("0"));
+    QCOMPARE(p.levelReadout->text(), QStringLiteral("0"));
 
     h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")}));
     expectTransport(h, Look::Playing);
@@ -743,18 +745,18 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     QTest::qWait(100);
     QVERIFY(!p.HiTime1.Resting());
 
-    click(p.imgpause);
+    click(p.pauseKey);
     QTRY_VERIFY(p.HiTime1.Resting());
     QVERIFY(atCentre());
-    click(p.imgPauseP);
+    click(p.resumeKey);
     QVERIFY(!p.HiTime1.Resting());
     QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
 
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
     QTRY_VERIFY(p.HiTime1.Resting());
     // Another mode draws its own first tick: the envelope at 0 leaves the trace where it is, and rests.
-    click(p.Image2);
+    click(p.envelopeModeKey);
     QVERIFY(p.HiTime2.Enabled() && !p.HiTime2.Resting());
     QTRY_VERIFY(p.HiTime2.Resting());
     QVERIFY(atCentre());

@@ -309,7 +309,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QCOMPARE(h.program->transport().CurrentFile, folder + QStringLiteral("/a.mp3"));
         QCOMPARE(h.model().PlayIndex, qint16(1));
         QCOMPARE(h.model().List2.selected(), 0);
-        QVERIFY(h.player().imgpause->isShown());
+        QVERIFY(h.player().pauseKey->isShown());
         QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
     } else {
         const QStringList before = {playing, fixtures::path(QStringLiteral("short_b_880.mp3"))};

@@ -114,8 +114,8 @@ const QPoint Surface(150, 5);
 void expectPlaying(Harness &h, const QString &file)
 {
     QCOMPARE(h.program->transport().CurrentFile, file);
-    QVERIFY(h.player().imgpause->isShown());
-    QVERIFY(!h.player().imgplay->isShown());
+    QVERIFY(h.player().pauseKey->isShown());
+    QVERIFY(!h.player().playKey->isShown());
     QVERIFY(h.player().refreshTimer.isActive());
     QVERIFY(!h.program->transport().MarqueeText.isEmpty());
     const qint32 from = h.player().transport().engine().SongPosition();
@@ -320,7 +320,7 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     h.load(h.writePlaylist(lines));
     QCOMPARE(h.program->transport().CurrentFile, fixture(LongA));
     if (shuffled) {
-        QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(h.model().ShuffleMode);
     }
     const qint16 shuffleBefore = h.model().ShuffleIndex;
@@ -427,7 +427,7 @@ void TestFrmPlaylist::clearWhileASongPlays()
     Harness h({0.9f, 0.1f, 0.5f});
     const QString a = fixture("short_a_440.mp3");
     h.load(h.writePlaylist({a, fixture(ToneB), fixture(ToneC)}));
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(h.window().List3->isVisible());
     QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
 
@@ -439,7 +439,7 @@ void TestFrmPlaylist::clearWhileASongPlays()
     QVERIFY(h.program->transport().LastFile.isEmpty());
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QVERIFY(!h.model().ShuffleMode);
-    QVERIFY(h.player().Shuffle1->isShown());
+    QVERIFY(h.player().shuffleOnKey->isShown());
     QVERIFY(h.window().List2->isVisible());
     QVERIFY(!h.window().List3->isVisible());
     QVERIFY(h.window().add1->isShown());
@@ -466,7 +466,7 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QCOMPARE(h.model().List1.items(), QStringList({odd}));
     QCOMPARE(h.model().List2.items(), QStringList({QStringLiteral("Café del Mar.mp3")}));
     // Adding starts nothing.
-    QVERIFY(h.player().imgplay->isShown());
+    QVERIFY(h.player().playKey->isShown());
     QVERIFY(!h.player().refreshTimer.isActive());
 
     const QString list = h.writePlaylist({fixture(LongA)});
@@ -499,7 +499,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
 {
     Harness h({0.9f, 0.1f});
     h.load(h.writePlaylist({fixture(ToneB), fixture(ToneC)}));
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(!h.window().add1->isShown());
 
     const QString list = h.writePlaylist(threeSongs(), QStringLiteral("three.m3u"));
@@ -535,7 +535,7 @@ void TestFrmPlaylist::saveWritesTheNormalOrder()
     const QString odd = h.dir.filePath(QStringLiteral("Ça va.mp3"));
     h.chooser->answers.enqueue(odd);
     use(h.window().add1);
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(h.model().List7.items() != h.model().List1.items());
 
     const QString target = h.dir.filePath(QStringLiteral("saved.m3u"));
@@ -579,7 +579,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     const QStringList songs = threeSongs();
     h.load(h.writePlaylist(songs));
     frmPlaylist &w = h.window();
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
     QVERIFY(w.List3->isVisible() && w.List7->isVisible());
     QVERIFY(!w.List2->isVisible() && !w.List1->isVisible());
@@ -596,7 +596,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     QCOMPARE(h.model().List7.selected(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
 
-    QTest::mouseClick(h.player().Shuffle2, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOffKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(w.List2->isVisible() && !w.List3->isVisible());
     QVERIFY(w.add1->isShown() && w.Delete1->isShown());
     QCOMPARE(highlighted(w.List2), 0);
@@ -713,12 +713,12 @@ void TestFrmPlaylist::closeHidesAndPlaylistPictureToggles()
     QCOMPARE(h.model().List2.count(), 3);
     expectPlaying(h, fixture(LongA));
 
-    use(h.player().Playlist);
+    use(h.player().playlistKey);
     QVERIFY(w.isVisible());
-    QVERIFY(h.player().Playlist->isShown());
-    use(h.player().Playlist);
+    QVERIFY(h.player().playlistKey->isShown());
+    use(h.player().playlistKey);
     QVERIFY(!w.isVisible());
-    use(h.player().Playlist);
+    use(h.player().playlistKey);
     QVERIFY(w.isVisible());
 
     use(w.Minimize);

@@ -98,13 +98,13 @@ QColor textColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
 QList<QPair<QString, QColor>> playerTextColours(Player &player)
 {
     QList<QPair<QString, QColor>> colours;
-    for (const QLabel *label :
-         {player.Label7, player.Label4, player.Label1, player.Label3, player.Label5, player.Label6, player.Label12,
-          player.Label13, player.Label14, player.Label15, player.Label18, player.Label19}) {
+    for (const QLabel *label : {player.totalTime, player.elapsedTime, player.totalCaption, player.timeCaption,
+                                player.totalEnd, player.elapsedEnd, player.sampleRate, player.bitRate,
+                                player.volumeReadout, player.tagFlag, player.levelCaption, player.levelReadout}) {
         colours.append({label->objectName(), textColour(label)});
     }
-    colours.append({player.Text1->objectName(), textColour(player.Text1, QPalette::Text)});
-    for (const SkinImage *button : {player.Playlist, player.Shuffle1, player.Tools}) {
+    colours.append({player.titleStrip->objectName(), textColour(player.titleStrip, QPalette::Text)});
+    for (const SkinImage *button : {player.playlistKey, player.shuffleOnKey, player.toolsKey}) {
         colours.append({button->objectName(), button->foregroundColor()});
     }
     return colours;
@@ -276,7 +276,7 @@ void TestPreferences::firstStart()
 
     // The level lines were made white and then green.
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(h.stored("VUcolor"), QStringLiteral("Green"));
     QCOMPARE(p.txtVUcolor->text(), QStringLiteral("Green"));
 
@@ -305,7 +305,7 @@ void TestPreferences::firstStart()
     QCOMPARE(textColour(h.program->playlistWindow().List2, QPalette::Text), Red);
     QCOMPARE(h.stored("PColor"), QStringLiteral("Error"));
     QCOMPARE(player.transport().engine().Priority(), 3);
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
 }
 
 void TestPreferences::captionsInTheirOwnColours()
@@ -407,7 +407,7 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
         h.store(QString::fromLatin1(name), QStringLiteral("mauve"));
     }
     h.player().transport().engine().SetPriority(1);
-    const QColor lines = h.player().Lines->color();
+    const QColor lines = h.player().levelTrace->color();
     Preferences &p = h.prefs();
 
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optHighest"});
@@ -418,7 +418,7 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
     QCOMPARE(checkedIn(p.Frame6), QStringList{});
     // No handler ran: nothing applied, nothing written, the fields hold what was read.
     QCOMPARE(h.player().transport().engine().Priority(), 1);
-    QCOMPARE(h.player().Lines->color(), lines);
+    QCOMPARE(h.player().levelTrace->color(), lines);
     for (const char *name : {"priority", "VUcolor", "PColor", "SPColor", "FColor", "String Value3"}) {
         QCOMPARE(h.stored(QString::fromLatin1(name)), QStringLiteral("mauve"));
     }
@@ -498,7 +498,7 @@ void TestPreferences::clickWritesAndApplies()
         QCOMPARE(player.transport().engine().Priority(), priority);
         break;
     case Effect::Level:
-        QCOMPARE(player.Lines->color(), colour);
+        QCOMPARE(player.levelTrace->color(), colour);
         break;
     case Effect::Playlist:
         QCOMPARE(textColour(list.List2, QPalette::Text), colour);
@@ -546,7 +546,7 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
     // Nothing stored for the level display: White and then Green, each changing the selection and so storing.
     h.store("VUcolor", "kept");
     h.choices().ApplyStoredVUcolor("Error");
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
     QCOMPARE(h.stored("VUcolor"), QStringLiteral("Green"));
     QCOMPARE(p.txtVUcolor->text(), QStringLiteral("Green"));
@@ -568,7 +568,7 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
     QCOMPARE(h.stored("FColor"), QStringLiteral("Red"));
     QCOMPARE(p.txtFColor->text(), QStringLiteral("purple"));
     h.choices().ApplyStoredVUcolor("");
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
 }
 
@@ -732,8 +732,8 @@ void TestPreferences::surfacesDragOrOpenTheToolsMenu()
     QCOMPARE(opened, menu ? QStringLiteral("mnuFile") : QString());
     const bool drags = !menu && target != p.Frame5;
     QCOMPARE(p.pos(), drags ? start + travel : start);
-    // The Tools menu belongs to the About window, which opening the menu creates.
-    QCOMPARE(h.program->hasAbout(), menu);
+    // The Tools menu is no window's: opening it makes no About window.
+    QVERIFY(!h.program->hasAbout());
 }
 
 QTEST_MAIN(TestPreferences)

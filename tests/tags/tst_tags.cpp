@@ -1,11 +1,11 @@
 // The tag viewer opened from the Player's "Tags" caption and from the Tools menu, over real tagged MP3 files.
 
 #include "app/Program.h"
-#include "playback/ToolsMenu.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "support/Fixtures.h"
 #include "support/TestProgram.h"
 #include "tags/Tags.h"
@@ -30,7 +30,7 @@ void click(QWidget *widget)
 // Opens the viewer as the user does, by a click on the Player's "Tags" caption.
 Tags &openFromCaption(TestProgram &h)
 {
-    click(h.player().Label16);
+    click(h.player().tagsCaption);
     return h.program->tags();
 }
 
@@ -125,7 +125,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     Player &p = h.player();
     p.show();
     h.chooser->answers.enqueue(h.writePlaylist({fixture("tag_id3v23_latin1.mp3"), fixture("tag_id3v24_utf8.mp3")}));
-    click(p.imgLoad);
+    click(p.loadKey);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v23_latin1.mp3"));
 
     Tags &first = openFromCaption(h);
@@ -133,7 +133,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     QCOMPARE(fields(first), LatinFields);
 
     // The song changes; a second opening, from the caption or the Tools menu, only brings the same window up.
-    click(p.imgSeek1);
+    click(p.nextKey);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v24_utf8.mp3"));
     QCOMPARE(&openFromCaption(h), opened.data());
     h.program->toolsMenu().mnuTags->trigger();
@@ -148,7 +148,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     QCOMPARE(fields(again), WideFields);
     QVERIFY(again.isVisible());
 
-    QTest::mouseClick(p.imgstop, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(p.stopKey, Qt::LeftButton, {}, QPoint(3, 3));
 }
 
 QTEST_MAIN(TestTags)
