@@ -11,11 +11,21 @@ namespace
 // The toolkit's own options (QGuiApplication, QApplication and the X platform), which it takes out of the
 // arguments when it starts. Those of the first list take a value, as the next argument or after "=".
 const QStringList ToolkitOptionsWithValue = {
-    QStringLiteral("platform"),      QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),        QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"),  QStringLiteral("session"),            QStringLiteral("display"),
-    QStringLiteral("geometry"),      QStringLiteral("style"),              QStringLiteral("stylesheet"),
-    QStringLiteral("name"),          QStringLiteral("title"),              QStringLiteral("visual"),
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),
+    QStringLiteral("display"),
+    QStringLiteral("geometry"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("name"),
+    QStringLiteral("title"),
+    QStringLiteral("visual"),
 };
 const QStringList ToolkitFlags = {
     QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("sync"),
@@ -82,10 +92,9 @@ Request Read(const QStringList &arguments, const QString &version)
     parser.addOption(help);
     parser.addOption(versionOption);
     for (const ControlOption &control : Controls)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(control.option),
-                                            QString::fromLatin1(control.description)));
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("MP3 files to play, or one playlist to load."),
+        parser.addOption(
+            QCommandLineOption(QString::fromLatin1(control.option), QString::fromLatin1(control.description)));
+    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("MP3 files to play, or one playlist to load."),
                                  QStringLiteral("[files...]"));
 
     Request request;
@@ -93,7 +102,9 @@ Request Read(const QStringList &arguments, const QString &version)
     // Asked for help, the program gives it whatever else the line holds.
     if (parser.isSet(help)) {
         request.action = Request::Action::Help;
-        request.text = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("velloro"));
+        // The usage line names the program as it is called from the menu and the shell, whatever its path.
+        request.text =
+            QStringLiteral("Usage: velloro [options] [files...]\n") + parser.helpText().section(QLatin1Char('\n'), 1);
         return request;
     }
     if (!parsed) {

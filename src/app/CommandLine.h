@@ -13,8 +13,7 @@ namespace commandline
 // The transport controls a start can send to the running copy, each the media-player method of that name.
 enum class Control { PlayPause, Play, Pause, Stop, Next, Previous };
 
-struct ControlOption
-{
+struct ControlOption {
     Control control;
     const char *option;      // the long option, "play-pause"
     const char *method;      // the method of org.mpris.MediaPlayer2.Player that does it
@@ -32,8 +31,7 @@ inline constexpr ControlOption Controls[] = {
 
 const ControlOption &OptionOf(Control control);
 
-struct Request
-{
+struct Request {
     enum class Action {
         Run,     // start the player (or hand `files` to the running copy)
         Help,    // print `text` and end

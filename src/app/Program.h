@@ -32,8 +32,7 @@ class Program : public QObject
     Q_OBJECT
 
 public:
-    struct Services
-    {
+    struct Services {
         std::unique_ptr<MessageSeam> messages;
         std::unique_ptr<FileChooser> chooser;
         std::unique_ptr<RandomSource> random;

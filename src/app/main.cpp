@@ -7,9 +7,9 @@
 #include "app/Program.h"
 #include "app/RemoteControl.h"
 #include "app/SingleInstance.h"
-#include "base/Skin.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
+#include "base/Skin.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
 

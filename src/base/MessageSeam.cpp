@@ -1,5 +1,6 @@
 #include "base/MessageSeam.h"
 
+#include "base/FixedFrame.h"
 #include "base/SkinStyle.h"
 
 #include <QApplication>
@@ -12,5 +13,6 @@ void MessageSeam::showOk(const QString &text)
     box.setPalette(skinstyle::palette());
     box.setStyleSheet(skinstyle::messageBoxStyleSheet());
     box.setFont(skinstyle::font());
+    AskFixedFrame(&box);
     box.exec();
 }

@@ -43,8 +43,7 @@ bool IsPartialOf(const QString &fileName, const QString &target)
 {
     const QString prefix = Prefix(target);
     const QLatin1String suffix(".part");
-    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) ||
-        fileName.size() <= prefix.size() + suffix.size())
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(suffix) || fileName.size() <= prefix.size() + suffix.size())
         return false;
     const QStringView tag = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
     for (const QChar c : tag) {

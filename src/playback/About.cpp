@@ -1,6 +1,7 @@
 #include "playback/About.h"
 
 #include "app/Program.h"
+#include "base/FixedFrame.h"
 #include "base/Skin.h"
 #include "base/SkinStyle.h"
 #include "base/Twips.h"
@@ -22,7 +23,10 @@ About::About(Program &program)
       program_(program)
 {
     setObjectName(QStringLiteral("About"));
-    setWindowTitle(QStringLiteral("About "));
+    // The caption's trailing blank leads to the program's name, which the desktop would otherwise add after a
+    // separator of its own, doubling the blank.
+    setWindowTitle(QStringLiteral("About ") + QStringLiteral("Velloro"));
+    AskFixedFrame(this);
     setWindowIcon(ProgramIcon());
     setFixedSize(twips::toPixels(4155), twips::toPixels(2460));
     buildElements();

@@ -5,7 +5,6 @@
 #include "settings/SettingsLog.h"
 #include "settings/SettingsPlace.h"
 
-
 namespace
 {
 

@@ -72,10 +72,9 @@ private slots:
         };
         const QString song = QStringLiteral("/music/a.mp3");
         row("nothing", {}, Action::Run);
-        row("files", {song, QStringLiteral("b.m3u")}, Action::Run, Control::PlayPause,
-            {song, QStringLiteral("b.m3u")});
-        row("a file that looks like an option, after --", {QStringLiteral("--"), QStringLiteral("-x.mp3")},
-            Action::Run, Control::PlayPause, {QStringLiteral("-x.mp3")});
+        row("files", {song, QStringLiteral("b.m3u")}, Action::Run, Control::PlayPause, {song, QStringLiteral("b.m3u")});
+        row("a file that looks like an option, after --", {QStringLiteral("--"), QStringLiteral("-x.mp3")}, Action::Run,
+            Control::PlayPause, {QStringLiteral("-x.mp3")});
         row("--help", {QStringLiteral("--help")}, Action::Help, Control::PlayPause, {},
             QStringLiteral("Usage: velloro [options] [files...]"));
         row("-h", {QStringLiteral("-h")}, Action::Help, Control::PlayPause, {}, QStringLiteral("--play-pause"));
@@ -96,13 +95,13 @@ private slots:
             {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--display=:3"),
              QStringLiteral("-session"), QStringLiteral("1a2b_3"), QStringLiteral("-reverse"), song},
             Action::Run, Control::PlayPause, {song});
-        row("a control after toolkit options", {QStringLiteral("-display"), QStringLiteral(":0"),
-                                               QStringLiteral("--stop")},
-            Action::Control, Control::Stop);
+        row("a control after toolkit options",
+            {QStringLiteral("-display"), QStringLiteral(":0"), QStringLiteral("--stop")}, Action::Control,
+            Control::Stop);
         row("unknown option", {QStringLiteral("--bogus")}, Action::Wrong, Control::PlayPause, {},
             QStringLiteral("Unknown option 'bogus'"));
-        row("two controls", {QStringLiteral("--play"), QStringLiteral("--next")}, Action::Wrong, Control::PlayPause,
-            {}, QStringLiteral("one control at a time: --play --next"));
+        row("two controls", {QStringLiteral("--play"), QStringLiteral("--next")}, Action::Wrong, Control::PlayPause, {},
+            QStringLiteral("one control at a time: --play --next"));
         row("a control with files", {QStringLiteral("--next"), song}, Action::Wrong, Control::PlayPause, {},
             QStringLiteral("--next takes no files"));
     }

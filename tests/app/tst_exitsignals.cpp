@@ -8,6 +8,7 @@
 #include "app/ExitRequests.h"
 #include "base/SkinImage.h"
 #include "codec/frmDecoder.h"
+#include "playlist/DirectoryPanel.h"
 #include "settings/General.h"
 #include "support/Fixtures.h"
 #include "support/ProgramDoubles.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
 
 #include <csignal>
 #include <sys/types.h>

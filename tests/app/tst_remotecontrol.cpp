@@ -4,8 +4,10 @@
 
 #include "AppHarness.h"
 
+#include "app/CommandLine.h"
 #include "app/Mpris.h"
 #include "app/SingleInstance.h"
+#include "base/SkinImage.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
 

@@ -91,9 +91,9 @@ private slots:
 
         QVERIFY(running.commit(error));
         second.discard();
-        QCOMPARE(entries(dir.path()), QStringList({QStringLiteral(".other.mp3.abc123.part"),
-                                                   QStringLiteral(".song.mp3.link.part"), QStringLiteral("elsewhere"),
-                                                   QStringLiteral("song.mp3")}));
+        QCOMPARE(entries(dir.path()),
+                 QStringList({QStringLiteral(".other.mp3.abc123.part"), QStringLiteral(".song.mp3.link.part"),
+                              QStringLiteral("elsewhere"), QStringLiteral("song.mp3")}));
     }
 
     // A partial file held by another process (its lock taken on another open of the file) is not stale; once that

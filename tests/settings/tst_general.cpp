@@ -7,10 +7,10 @@
 #include "support/ProgramDoubles.h"
 
 #include <QDateTime>
-#include <QLoggingCategory>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -537,7 +537,7 @@ void TestGeneral::defaultHivePath_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QByteArray>("configHome");
-    QTest::addColumn<QByteArray>("home"); // TEMP: the test's folder
+    QTest::addColumn<QByteArray>("home");  // TEMP: the test's folder
     QTest::addColumn<QString>("expected"); // TEMP: the test's folder; USER: the user's home in the password database
     QTest::newRow("named file") << QByteArray("/srv/v.reg") << QByteArray("/cfg") << QByteArray("TEMP")
                                 << QStringLiteral("/srv/v.reg");
@@ -545,15 +545,15 @@ void TestGeneral::defaultHivePath_data()
                                  << QStringLiteral("/cfg/velloro/settings.reg");
     QTest::newRow("no config home") << QByteArray() << QByteArray() << QByteArray("TEMP")
                                     << QStringLiteral("TEMP/.config/velloro/settings.reg");
-    QTest::newRow("relative config home is ignored")
-        << QByteArray() << QByteArray("cfg") << QByteArray("TEMP") << QStringLiteral("TEMP/.config/velloro/settings.reg");
+    QTest::newRow("relative config home is ignored") << QByteArray() << QByteArray("cfg") << QByteArray("TEMP")
+                                                     << QStringLiteral("TEMP/.config/velloro/settings.reg");
     // Not "/.config" at the root of the file system.
     QTest::newRow("HOME unset") << QByteArray() << QByteArray() << QByteArray()
                                 << QStringLiteral("USER/.config/velloro/settings.reg");
     QTest::newRow("relative HOME") << QByteArray() << QByteArray() << QByteArray("home")
                                    << QStringLiteral("USER/.config/velloro/settings.reg");
-    QTest::newRow("HOME unset, config home") << QByteArray() << QByteArray("/cfg") << QByteArray()
-                                             << QStringLiteral("/cfg/velloro/settings.reg");
+    QTest::newRow("HOME unset, config home")
+        << QByteArray() << QByteArray("/cfg") << QByteArray() << QStringLiteral("/cfg/velloro/settings.reg");
 }
 
 void TestGeneral::defaultHivePath()
@@ -607,11 +607,11 @@ void TestGeneral::unwritablePlaceIsLogged()
     static QStringList logged;
     logged.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("velloro.settings.warning=true"));
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context,
-                                                                const QString &message) {
-        if (qstrcmp(context.category, "velloro.settings") == 0)
-            logged << message;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (qstrcmp(context.category, "velloro.settings") == 0)
+                logged << message;
+        });
     const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
     qputenv("VELLORO_SETTINGS", dir_->filePath(file).toUtf8());
     const QString path = General::defaultHivePath();
@@ -625,8 +625,7 @@ void TestGeneral::unwritablePlaceIsLogged()
         return;
     }
     QCOMPARE(logged.size(), 1);
-    QVERIFY2(logged.first().contains(QStringLiteral("no settings place is writable")) &&
-                 logged.first().contains(path),
+    QVERIFY2(logged.first().contains(QStringLiteral("no settings place is writable")) && logged.first().contains(path),
              qPrintable(logged.first()));
     General store(messages_, path);
     store.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
