@@ -3,8 +3,8 @@
 #include "app/AppLog.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
-#include "app/TrayMessage.h"
 #include "base/SkinImage.h"
+#include "app/TrayMessage.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 

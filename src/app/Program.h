@@ -32,7 +32,8 @@ class Program : public QObject
     Q_OBJECT
 
 public:
-    struct Services {
+    struct Services
+    {
         std::unique_ptr<MessageSeam> messages;
         std::unique_ptr<FileChooser> chooser;
         std::unique_ptr<RandomSource> random;

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Program.h"
 #include "base/Density.h"
+#include "app/Program.h"
 #include "playback/Player.h"
 #include "preferences/Preferences.h"
 

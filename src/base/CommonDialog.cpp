@@ -3,8 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace
-{
+namespace {
 
 // "*.M3U" -> "*.[mM][3][uU]", so a filter matches names in any letter case.
 QString caseless(const QString &pattern)
@@ -26,8 +25,10 @@ std::optional<QString> FileChooser::choose(const FileRequest &request)
 {
     QFileDialog dialog;
     dialog.setWindowTitle(request.title);
-    dialog.setAcceptMode(request.mode == FileRequest::Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.mode == FileRequest::Mode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(request.mode == FileRequest::Mode::Open ? QFileDialog::AcceptOpen
+                                                                 : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.mode == FileRequest::Mode::Open ? QFileDialog::ExistingFile
+                                                               : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     // Each filter shows its label as given ("MP3 Playlists (*.M3U)"); the patterns that match names in any letter
     // case are added after it for the dialog to match with, and not shown.
