@@ -48,9 +48,9 @@ QString fixture(const char *name)
     return fixtures::path(QString::fromLatin1(name));
 }
 
+// Songs long enough that none ends, and starts the next by itself, while the test runs.
 const char *const First = "tone440_stereo_44100_cbr128_60s.mp3";
-const char *const Second = "tagged_id3v2.mp3";
-const char *const Third = "tone1000_stereo_48000_cbr128.mp3";
+const char *const Second = "tone440_stereo_44100_cbr128_long.mp3";
 
 // The running copy as main makes it: the name that later starts find, and the media-player interface.
 struct RunningCopy : AppHarness {
@@ -97,7 +97,8 @@ private slots:
     {
         RunningCopy copy;
         copy.start();
-        for (const char *song : {First, Second, Third})
+        // Three entries: the index after the second song does not wrap to the first entry.
+        for (const char *song : {First, Second, First})
             copy.model().AddSong(fixture(song));
         Player &player = copy.player();
         const auto control = [](const char *option) {
@@ -108,6 +109,7 @@ private slots:
         control("--play");
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
         QCOMPARE(copy.program->CurrentFile, fixture(First));
+        const int atFirst = copy.model().PlayIndex;
         QVERIFY(player.imgpause->isShown() && !player.imgplay->isShown());
 
         control("--pause");
@@ -123,9 +125,12 @@ private slots:
 
         control("--next");
         QTRY_COMPARE(copy.program->CurrentFile, fixture(Second));
-        control("--next");
-        QTRY_COMPARE(copy.program->CurrentFile, fixture(Third));
+        // As the Player's Previous button, whose steps through the list tst_player covers: back to the first.
         control("--previous");
+        QTRY_COMPARE(copy.model().PlayIndex, atFirst);
+        QCOMPARE(copy.program->CurrentFile, fixture(First));
+        QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
+        control("--next");
         QTRY_COMPARE(copy.program->CurrentFile, fixture(Second));
 
         control("--stop");
