@@ -71,13 +71,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://velloro.example.org/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VELLORO_PACKAGE_DEPENDS}")
+# The first line is the synopsis; CPack indents the others and writes the empty one as " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "skinned MP3 player for the desktop
- Velloro plays MP3 files and playlists (M3U, PLS) in skinned, borderless
- windows: a main window with the transport, the song's title and times and
- an animated level display, a playlist window docked under it, a compact
- one-line window and an icon in the system tray.
- .
- It also shows the current song's tags, converts batches of WAV files to MP3
- and of MP3 files to WAV, and takes media keys and the desktop's sound
- controls through the media-player interface on the session bus.")
+Velloro plays MP3 files and playlists (M3U, PLS) in skinned, borderless
+windows: a main window with the transport, the song's title and times and
+an animated level display, a playlist window docked under it, a compact
+one-line window and an icon in the system tray.
+
+It also shows the current song's tags, converts batches of WAV files to MP3
+and of MP3 files to WAV, and takes media keys and the desktop's sound
+controls through the media-player interface on the session bus.")
 include(CPack)

@@ -66,6 +66,29 @@ dpkg-deb -x "$deb" "$unpacked"
 version=$(dpkg-deb -f "$deb" Version)
 check "the unpacked program prints its version without a display" bash -c \
     "[ \"\$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '$unpacked/usr/bin/velloro' --version)\" = 'velloro ${version%-*}' ]"
+# The unpacked program opens its modules from the package's library folder: the tag reader with the first song,
+# the skin drawing reader on a screen scaled to a size the build did not draw. A second of silence is the song.
+modules_opened() {
+    local home song pid found=1
+    home=$(mktemp -d -p "$unpacked")
+    song=$home/silence.mp3
+    head -c 176400 /dev/zero | lame --quiet -r -s 44.1 --bitwidth 16 - "$song"
+    HOME=$home VELLORO_SETTINGS=$home/settings.reg DBUS_SESSION_BUS_ADDRESS=unix:path=$home/no-bus \
+        QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$unpacked/usr/bin/velloro" "$song" >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 300); do
+        if grep -q "$unpacked/usr/lib/$triplet/velloro/libvelloro_tagreader.so" "/proc/$pid/maps" 2>/dev/null &&
+            grep -q "$unpacked/usr/lib/$triplet/velloro/libvelloro_skindrawing.so" "/proc/$pid/maps" 2>/dev/null; then
+            found=0
+            break
+        fi
+        sleep 0.1
+    done
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" || true
+    return $found
+}
+check "the unpacked program opens its modules from /usr/lib/$triplet/velloro" modules_opened
 check "the desktop entry passes desktop-file-validate" \
     desktop-file-validate "$unpacked/usr/share/applications/velloro.desktop"
 check "the metainfo passes appstreamcli validate" \

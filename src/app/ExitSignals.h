@@ -13,7 +13,8 @@ class QSocketNotifier;
 // writes the signal's number into a pipe, which is all a signal handler may safely do.
 //
 // A second signal of the same kind ends the program at once, the system's way, in case the first one's exit
-// cannot finish. One object at a time; its end gives the signals back their earlier handling.
+// cannot finish. A signal that the program was started ignoring (SIGHUP under nohup) stays ignored. One object at a
+// time; its end gives the signals back their earlier handling.
 class ExitSignals : public QObject
 {
     Q_OBJECT
