@@ -33,6 +33,9 @@ packages=(
     libxcb1-dev libfontconfig-dev
     # the desktop-integration tests: a media-player client and the desktop-entry checker
     playerctl desktop-file-utils
+    # the Debian package (scripts/package.sh): the packaging tools CPack calls, and the checkers of the metainfo
+    # and the manual page
+    dpkg-dev file appstream man-db
     # the sound server's client library, which plays the sound
     libpulse-dev
     # sound server and its tools

@@ -1,25 +1,73 @@
+#include "app/CommandLine.h"
 #include "app/DisplayConnection.h"
+#include "app/ExitRequests.h"
 #include "app/FontList.h"
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
+#include "app/RemoteControl.h"
 #include "app/SingleInstance.h"
-#include "base/Skin.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
+#include "base/Skin.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QIcon>
 #include <QScopeGuard>
 
+#include <cstdio>
 #include <malloc.h>
+
+namespace
+{
+
+void print(std::FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Sends the control of "velloro --next" (and the like) to the running copy; no window is made.
+int sendControl(int argc, char *argv[], commandline::Control control)
+{
+    QCoreApplication application(argc, argv);
+    const QString error = SendControl(QDBusConnection::sessionBus(), control);
+    if (error.isEmpty()) {
+        return 0;
+    }
+    print(stderr, QStringLiteral("velloro: %1\n").arg(error));
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    // The command line is read before anything of the toolkit exists: help, version and the controls of the
+    // running copy need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const commandline::Request request = commandline::Read(arguments, QStringLiteral(VELLORO_VERSION));
+    switch (request.action) {
+    case commandline::Request::Action::Help:
+    case commandline::Request::Action::Version:
+        print(stdout, request.text);
+        return 0;
+    case commandline::Request::Action::Wrong:
+        print(stderr, request.text);
+        return commandline::WrongUsage;
+    case commandline::Request::Action::Control:
+        return sendControl(argc, argv, request.control);
+    case commandline::Request::Action::Run:
+        break;
+    }
+
     // One heap for all the threads, set before the first of them starts. The program's threads (the font list,
     // the sound engine and server, the X event reader, the session bus) allocate little, and a heap of each
     // thread's own kept 0.1 to 0.2 MiB more resident than the one heap does, in pieces no other thread reuses.
@@ -33,13 +81,13 @@ int main(int argc, char *argv[])
     fonts.applicationReady();
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
+    QApplication::setApplicationVersion(QStringLiteral(VELLORO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("velloro"));
     QApplication::setWindowIcon(ProgramIcon());
 
     // Files from the command line ("velloro FILE...", as the desktop entry starts it).
     QStringList files;
-    const QStringList arguments = QApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
+    for (const QString &argument : request.files) {
         const QString path = outsidefiles::LocalPath(argument, QDir::currentPath());
         if (!path.isEmpty()) {
             files.append(path);
@@ -54,6 +102,7 @@ int main(int argc, char *argv[])
 
     Program program;
     MprisService mpris(program);
+    ExitRequests exits(program);
     const auto handedOver = [&program](const QStringList &paths) {
         if (!paths.isEmpty()) {
             OpenFromOutside(program, paths);
@@ -78,6 +127,7 @@ int main(int argc, char *argv[])
             OpenFromOutside(program, files);
         }
         startedUp = true;
+        exits.startedUp();
         for (const QStringList &paths : std::as_const(waiting)) {
             handedOver(paths);
         }

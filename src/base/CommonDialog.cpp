@@ -30,6 +30,9 @@ std::optional<QString> FileChooser::choose(const FileRequest &request)
     dialog.setFileMode(request.mode == FileRequest::Mode::Open ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Each filter shows its label as given ("MP3 Playlists (*.M3U)"); the patterns that match names in any letter
+    // case are added after it for the dialog to match with, and not shown.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (int i = 0; i < request.labels.size(); ++i) {
         QStringList globs;

@@ -1,5 +1,6 @@
 #include "base/MessageSeam.h"
 
+#include "base/FixedFrame.h"
 #include "base/SkinStyle.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ void skin(QMessageBox &box)
     box.setPalette(skinstyle::palette());
     box.setStyleSheet(skinstyle::messageBoxStyleSheet());
     box.setFont(skinstyle::font());
+    AskFixedFrame(&box);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "components/ConversionOutput.h"
 
+#include "components/PartialFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -47,15 +49,19 @@ bool ConversionOutput::create(const QString &target, QString &error)
     discard();
     const QFileInfo info(target);
     const QString folder = info.path();
-    // A few names in case a stale temporary file of an earlier run holds one; a clash is otherwise unheard of.
+    partialfiles::RemoveStale(target);
+    // A few names in case another conversion's file holds one; a clash is otherwise unheard of.
     for (int attempt = 0; attempt < 16; ++attempt) {
         // The target's name (cut, so that a long one leaves room for the rest in the system's 255 bytes), then a
         // random tag. Joined, not substituted: a "%1" in a file name stays as it is.
         const QString tag = QString::number(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 36);
-        const QString path =
-            folder + QStringLiteral("/.") + info.fileName().left(40) + QLatin1Char('.') + tag + QStringLiteral(".part");
+        const QString path = folder + QLatin1Char('/') + partialfiles::Prefix(target) + tag + QStringLiteral(".part");
         const int fd =
             ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 && !partialfiles::Hold(fd, path)) {
+            ::close(fd);
+            continue;
+        }
         if (fd >= 0) {
             fd_ = UniqueFd(fd);
             target_ = target;

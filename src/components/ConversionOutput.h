@@ -11,6 +11,8 @@
 //
 // The temporary file is hidden (a leading dot), takes the user's usual file permissions (0666 less the umask,
 // like any file the user saves) and is made with O_EXCL under a random name, so it never takes over another file.
+// It is held locked while open, and making one first removes the target's partial files that nobody holds any
+// more (PartialFiles.h).
 class ConversionOutput
 {
 public:

@@ -18,7 +18,10 @@ std::vector<std::string> LazyLibrary::modulePaths(const char *fileName, const ch
     std::vector<std::string> paths;
     if (programFolder.isEmpty())
         return paths;
-    paths.push_back(QFile::encodeName(programFolder).toStdString() + '/' + fileName);
+    const std::string modules = VELLORO_MODULES_FROM_PROGRAM;
+    const std::string folder =
+        modules.starts_with('/') ? modules : QFile::encodeName(programFolder).toStdString() + '/' + modules;
+    paths.push_back(folder + '/' + fileName);
     const QString tree = QFileInfo(QFile::decodeName(buildTree)).canonicalFilePath();
     if (!tree.isEmpty() && programFolder.startsWith(tree + QLatin1Char('/')))
         paths.push_back(std::string(buildFolder) + '/' + fileName);

@@ -26,8 +26,9 @@ public:
     LazyLibrary(const LazyLibrary &) = delete;
     LazyLibrary &operator=(const LazyLibrary &) = delete;
 
-    // Where a module of the program's own (`fileName`) is looked for: beside the running program, where it is
-    // installed, and then in `buildFolder`, where it was built, where the program, its tests and its benchmarks
+    // Where a module of the program's own (`fileName`) is looked for: in the program's private library folder,
+    // found from the running program's folder as it is installed (bin/ and lib/<triplet>/velloro/ under one prefix,
+    // whichever), and then in `buildFolder`, where it was built, where the program, its tests and its benchmarks
     // find it when they run from the build tree `buildTree`. The build folder is taken only by a program that runs
     // from inside that build tree: an installed program never loads code from a path that existed on the machine
     // it was built on.

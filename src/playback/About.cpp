@@ -1,5 +1,6 @@
 #include "playback/About.h"
 
+#include "base/FixedFrame.h"
 #include "base/Skin.h"
 #include "base/Twips.h"
 
@@ -14,7 +15,10 @@ About::About(Program &program)
       program_(program)
 {
     setObjectName(QStringLiteral("About"));
-    setWindowTitle(QStringLiteral("About "));
+    // The caption's trailing blank leads to the program's name, which the desktop would otherwise add after a
+    // separator of its own, doubling the blank.
+    setWindowTitle(QStringLiteral("About ") + QStringLiteral("Velloro"));
+    AskFixedFrame(this);
     setWindowIcon(ProgramIcon());
     setFixedSize(twips::toPixels(4155), twips::toPixels(2460));
     buildElements();

@@ -3,8 +3,7 @@
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
 #include "settings/SettingsLog.h"
-
-#include <QDir>
+#include "settings/SettingsPlace.h"
 
 namespace
 {
@@ -33,13 +32,11 @@ General::General(UserMessages &messages, QString hivePath) : messages_(messages)
 QString General::defaultHivePath()
 {
     const QString named = qEnvironmentVariable("VELLORO_SETTINGS");
-    if (!named.isEmpty())
-        return named;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // A relative XDG_CONFIG_HOME is invalid and ignored.
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/velloro/settings.reg");
+    const QString file = named.isEmpty() ? settingsplace::DefaultFile() : named;
+    if (!settingsplace::Writable(file))
+        qCWarning(lcSettings) << "no settings place is writable: the settings of this run are not kept"
+                              << (file.isEmpty() ? QStringLiteral("(no home folder)") : file);
+    return file;
 }
 
 void General::SplitKeyPath(QString &keyPath, qint32 &rootKey)

@@ -18,7 +18,9 @@ class General
 public:
     explicit General(UserMessages &messages, QString hivePath = General::defaultHivePath());
 
-    // The file named by VELLORO_SETTINGS, else velloro/settings.reg under $XDG_CONFIG_HOME (~/.config when unset).
+    // The file named by VELLORO_SETTINGS, else velloro/settings.reg under $XDG_CONFIG_HOME (~/.config when unset;
+    // the home folder from the password database when HOME is unset). Says so in the log when that place cannot
+    // be written; empty when no home folder is known, and then nothing is stored.
     static QString defaultHivePath();
 
     // Turns a key path "ROOT" or "ROOT\SUB\...\KEY" into its root handle, leaving the sub-key path (empty for the

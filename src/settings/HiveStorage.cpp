@@ -205,7 +205,8 @@ qint32 HiveStorage::keepDamagedAside(HiveContent &content) const
 
 qint32 HiveStorage::update(const std::function<qint32(HiveContent &)> &change) const
 {
-    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
+    // No file: no home folder was found for the settings (a relative path would land in the current folder).
+    if (filePath_.isEmpty() || !QDir().mkpath(QFileInfo(filePath_).absolutePath()))
         return status::CantWrite;
     QLockFile lock(lockPath());
     if (!acquire(lock))

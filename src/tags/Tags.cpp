@@ -1,6 +1,7 @@
 #include "tags/Tags.h"
 
 #include "app/Program.h"
+#include "base/FixedFrame.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/Transport.h"
@@ -23,6 +24,7 @@ Tags::Tags(Program &program)
 {
     setObjectName(QStringLiteral("Tags"));
     setWindowTitle(QStringLiteral("Tag Info"));
+    AskFixedFrame(this);
     setFixedSize(twips::toPixels(5775), twips::toPixels(1545));
     setAutoFillBackground(true);
     QPalette grey = palette();

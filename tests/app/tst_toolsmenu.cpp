@@ -214,7 +214,7 @@ void TestToolsMenu::aboutWindow()
 {
     AppHarness h;
     About &about = h.program->about();
-    QCOMPARE(about.windowTitle(), QStringLiteral("About "));
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Velloro"));
     QCOMPARE(about.Label2->text(), QStringLiteral("Visist us at:"));
     QCOMPARE(about.Label3->text(), About::webAddress());
     QVERIFY(about.Label1->text().contains(QLatin1Char('@')));

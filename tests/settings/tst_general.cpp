@@ -10,11 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
 #include <memory>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace
 {
@@ -74,6 +78,9 @@ private slots:
 
     void defaultHivePath_data();
     void defaultHivePath();
+    void unwritablePlaceIsLogged_data();
+    void unwritablePlaceIsLogged();
+    void noFileStoresNothing();
 
 private:
     QString hivePath() const { return dir_->filePath(QStringLiteral("settings.reg")); }
@@ -530,19 +537,30 @@ void TestGeneral::defaultHivePath_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QByteArray>("configHome");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("named file") << QByteArray("/srv/v.reg") << QByteArray("/cfg") << QStringLiteral("/srv/v.reg");
-    QTest::newRow("config home") << QByteArray() << QByteArray("/cfg") << QStringLiteral("/cfg/velloro/settings.reg");
-    QTest::newRow("no config home") << QByteArray() << QByteArray()
-                                    << QStringLiteral("HOME/.config/velloro/settings.reg");
-    QTest::newRow("relative config home is ignored")
-        << QByteArray() << QByteArray("cfg") << QStringLiteral("HOME/.config/velloro/settings.reg");
+    QTest::addColumn<QByteArray>("home");  // TEMP: the test's folder
+    QTest::addColumn<QString>("expected"); // TEMP: the test's folder; USER: the user's home in the password database
+    QTest::newRow("named file") << QByteArray("/srv/v.reg") << QByteArray("/cfg") << QByteArray("TEMP")
+                                << QStringLiteral("/srv/v.reg");
+    QTest::newRow("config home") << QByteArray() << QByteArray("/cfg") << QByteArray("TEMP")
+                                 << QStringLiteral("/cfg/velloro/settings.reg");
+    QTest::newRow("no config home") << QByteArray() << QByteArray() << QByteArray("TEMP")
+                                    << QStringLiteral("TEMP/.config/velloro/settings.reg");
+    QTest::newRow("relative config home is ignored") << QByteArray() << QByteArray("cfg") << QByteArray("TEMP")
+                                                     << QStringLiteral("TEMP/.config/velloro/settings.reg");
+    // Not "/.config" at the root of the file system.
+    QTest::newRow("HOME unset") << QByteArray() << QByteArray() << QByteArray()
+                                << QStringLiteral("USER/.config/velloro/settings.reg");
+    QTest::newRow("relative HOME") << QByteArray() << QByteArray() << QByteArray("home")
+                                   << QStringLiteral("USER/.config/velloro/settings.reg");
+    QTest::newRow("HOME unset, config home")
+        << QByteArray() << QByteArray("/cfg") << QByteArray() << QStringLiteral("/cfg/velloro/settings.reg");
 }
 
 void TestGeneral::defaultHivePath()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, configHome);
+    QFETCH(QByteArray, home);
     QFETCH(QString, expected);
     const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
     const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
@@ -555,12 +573,77 @@ void TestGeneral::defaultHivePath()
     };
     set("VELLORO_SETTINGS", settings);
     set("XDG_CONFIG_HOME", configHome);
-    qputenv("HOME", dir_->path().toUtf8());
+    set("HOME", home == "TEMP" ? dir_->path().toUtf8() : home);
     const QString path = General::defaultHivePath();
     set("VELLORO_SETTINGS", savedSettings);
     set("XDG_CONFIG_HOME", savedConfig);
     set("HOME", savedHome);
-    QCOMPARE(path, QString(expected).replace(QStringLiteral("HOME"), dir_->path()));
+    const passwd *user = ::getpwuid(::getuid());
+    QVERIFY(user && user->pw_dir);
+    QCOMPARE(path, QString(expected)
+                       .replace(QStringLiteral("TEMP"), dir_->path())
+                       .replace(QStringLiteral("USER"), QFile::decodeName(user->pw_dir)));
+}
+
+// A settings place that cannot be written is named in the log once, when the store is set up; the store then
+// keeps nothing and reads nothing back, and a writable place says nothing.
+void TestGeneral::unwritablePlaceIsLogged_data()
+{
+    QTest::addColumn<QString>("file"); // under the test's folder, where "plain" is a file
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable folder") << QStringLiteral("settings.reg") << true;
+    QTest::newRow("missing folders") << QStringLiteral("a/b/settings.reg") << true;
+    QTest::newRow("under a file") << QStringLiteral("plain/velloro/settings.reg") << false;
+    QTest::newRow("a folder in its place") << QStringLiteral("folder") << false;
+}
+
+void TestGeneral::unwritablePlaceIsLogged()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, writable);
+    QVERIFY(writeFile(dir_->filePath(QStringLiteral("plain")), "x"));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
+
+    static QStringList logged;
+    logged.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.settings.warning=true"));
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (qstrcmp(context.category, "velloro.settings") == 0)
+                logged << message;
+        });
+    const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
+    qputenv("VELLORO_SETTINGS", dir_->filePath(file).toUtf8());
+    const QString path = General::defaultHivePath();
+    qputenv("VELLORO_SETTINGS", savedSettings);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    QCOMPARE(path, dir_->filePath(file));
+    if (writable) {
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'\n')));
+        return;
+    }
+    QCOMPARE(logged.size(), 1);
+    QVERIFY2(logged.first().contains(QStringLiteral("no settings place is writable")) && logged.first().contains(path),
+             qPrintable(logged.first()));
+    General store(messages_, path);
+    store.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
+    QCOMPARE(store.ReadSettingText(LM, QStringLiteral("Check")), QStringLiteral("Error"));
+}
+
+// With no home folder known there is no settings file: nothing is written anywhere, the current folder included.
+void TestGeneral::noFileStoresNothing()
+{
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    General store(messages_, QString());
+    store.WriteSettingText(LM, QStringLiteral("Check"), QStringLiteral("True"));
+    const QString read = store.ReadSettingText(LM, QStringLiteral("Check"));
+    const QStringList left = QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(read, QStringLiteral("Error"));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestGeneral)
