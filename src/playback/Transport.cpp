@@ -17,9 +17,9 @@ namespace
 {
 
 // Selecting a row that the list does not have fails, as it always has: the song start ends there.
-bool selectable(const SongList &list, int position)
+bool selectable(int count, int position)
 {
-    return position >= -1 && position < list.count();
+    return position >= -1 && position < count;
 }
 
 } // namespace
@@ -50,7 +50,7 @@ bool Player::startSong(Start routine)
     // Up to the tag flag, a failure ends the song start; index steps already made stay made.
     const bool shuffled = model.ShuffleMode;
     if (shuffled) {
-        const int n = model.List7.count();
+        const int n = model.count(PlaylistModel::Pair::Shuffled);
         auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
         // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
         if (n > ShufflePermutationLimit) {
@@ -60,8 +60,8 @@ bool Player::startSong(Start routine)
                 advance();
             }
         }
-        program_.CurrentFile = PlaylistModel::SongPath(model.List7, model.ShuffleIndex);
-        if (!selectable(model.List7, model.ShuffleIndex)) {
+        program_.CurrentFile = model.SongPath(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
+        if (!selectable(n, model.ShuffleIndex)) {
             return false;
         }
         model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
@@ -69,12 +69,12 @@ bool Player::startSong(Start routine)
             advance();
         }
     } else {
-        program_.CurrentFile = PlaylistModel::SongPath(model.List1, model.PlayIndex);
-        if (!selectable(model.List1, model.PlayIndex)) {
+        program_.CurrentFile = model.SongPath(PlaylistModel::Pair::Normal, model.PlayIndex);
+        if (!selectable(model.count(PlaylistModel::Pair::Normal), model.PlayIndex)) {
             return false;
         }
         model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
-        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.count(PlaylistModel::Pair::Normal));
     }
     return playChosenSong(songstart::FromPlaylist, shuffled);
 }
@@ -195,15 +195,15 @@ void Player::playButton()
     PlaylistModel &model = program_.playlist();
     if (!program_.LastFile.isEmpty()) {
         program_.CurrentFile = program_.LastFile;
-        if (selectable(model.List2, model.PlayIndex)) {
-            model.List2.setSelected(model.PlayIndex);
+        if (selectable(model.count(PlaylistModel::Pair::Normal), model.PlayIndex)) {
+            model.ShowSong(PlaylistModel::Pair::Normal, model.PlayIndex);
         }
     } else {
-        program_.CurrentFile = PlaylistModel::SongPath(model.List1, 0);
-        if (model.List2.count() > 0) {
-            model.List2.setSelected(0);
+        program_.CurrentFile = model.SongPath(PlaylistModel::Pair::Normal, 0);
+        if (model.count(PlaylistModel::Pair::Normal) > 0) {
+            model.ShowSong(PlaylistModel::Pair::Normal, 0);
         }
-        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.count(PlaylistModel::Pair::Normal));
     }
     // With nothing that opens, the button leaves everything as it was but the volume keys.
     playChosenSong(songstart::PlayKey);
@@ -267,9 +267,9 @@ void Player::previousUp()
     stopSong();
     PlaylistModel &model = program_.playlist();
     if (Shuffle1->isShown()) {
-        model.PlayIndex = StepBack(model.PlayIndex, 2, model.List1.count());
+        model.PlayIndex = StepBack(model.PlayIndex, 2, model.count(PlaylistModel::Pair::Normal));
     } else {
-        const int n = model.List7.count();
+        const int n = model.count(PlaylistModel::Pair::Shuffled);
         model.ShuffleIndex = StepBack(model.ShuffleIndex, n > ShufflePermutationLimit ? 1 : 2, n);
     }
     Previoussong();

@@ -86,9 +86,14 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
                               << playlist_limits::MaxLineBytes << "bytes, which are no entries";
     }
     switch (entries.outcome) {
-    case PlaylistEntries::Outcome::Whole:
-        model.List1.appendMany(entries.paths);
+    case PlaylistEntries::Outcome::Whole: {
+        QList<Song> songs;
+        songs.reserve(entries.paths.size());
+        for (const QString &path : entries.paths)
+            songs.append(Song::fromPath(path));
+        model.AddSongs(songs);
         return true;
+    }
     case PlaylistEntries::Outcome::ReadError:
         qCWarning(lcPlaylist) << "the playlist" << playlistPath << "could not be read to its end:" << readError;
         return false;

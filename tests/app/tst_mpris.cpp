@@ -7,8 +7,8 @@
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
-#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
+#include "base/SkinImage.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
@@ -238,7 +238,7 @@ private slots:
         h.model().AddSong(fixture(LongSong));
         QCOMPARE(secondStart(h, {fixture(ThirdSong)}), 0);
         QTRY_COMPARE(h.program->CurrentFile, fixture(ThirdSong));
-        QCOMPARE(h.model().List1.items(), QStringList({fixture(LongSong), fixture(ThirdSong)}));
+        QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({fixture(LongSong), fixture(ThirdSong)}));
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
         QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(ThirdSong));
 
@@ -246,7 +246,7 @@ private slots:
         QTRY_VERIFY(h.player().isMinimized());
         QCOMPARE(secondStart(h, {}), 0);
         QTRY_VERIFY(!h.player().isMinimized());
-        QCOMPARE(h.model().List1.count(), 2);
+        QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
         QCOMPARE(h.program->CurrentFile, fixture(ThirdSong));
     }
 };

@@ -178,9 +178,7 @@ void TestFrmPlaylist::layoutForTheDensity_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");
     QTest::addColumn<QRect>("alternative");
-    QTest::newRow("List1") << "List1" << QRect(190, 190, 4310, 2580) << QRect(140, 170, 3450, 2330);
     QTest::newRow("List2") << "List2" << QRect(195, 180, 4305, 3000) << QRect(140, 170, 3450, 2400);
-    QTest::newRow("List7") << "List7" << QRect(195, 180, 4305, 2580) << QRect(140, 170, 3450, 2330);
     QTest::newRow("List3") << "List3" << QRect(195, 180, 4305, 3000) << QRect(140, 170, 3450, 2400);
     QTest::newRow("imgSave") << "imgSave" << QRect(120, 3315, 300, 120) << QRect(100, 2650, 240, 96);
     QTest::newRow("imgClear") << "imgClear" << QRect(560, 3315, 360, 120) << QRect(440, 2650, 288, 96);
@@ -221,7 +219,7 @@ void TestFrmPlaylist::layoutForTheDensity()
     QCOMPARE(element->geometry(), inPixels(designed));
     QCOMPARE(w.size(), QSize(twips::toPixels(4680), twips::toPixels(3600)));
     QCOMPARE(w.List2->font().pointSizeF(), 6.75);
-    QCOMPARE(w.List1->font().pointSizeF(), 6.0);
+    QCOMPARE(w.List3->font().pointSizeF(), 6.75);
 }
 
 void TestFrmPlaylist::skinHasEveryButtonAtItsPlace_data()
@@ -288,7 +286,7 @@ void TestFrmPlaylist::buttonsShowThePressedLook()
     QVERIFY(button->isShown());
     use(button);
     QVERIFY(button->isShown());
-    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(h.messages->texts.isEmpty());
     if (name == QLatin1String("LoadDir")) {
         QVERIFY(h.window().directoryPanel()->isVisible());
@@ -326,12 +324,12 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     const qint16 shuffleBefore = h.model().ShuffleIndex;
     SongListView *view = shuffled ? h.window().List3 : h.window().List2;
     QVERIFY(view->isVisible());
-    const QString expected = (shuffled ? h.model().List7 : h.model().List1).at(row);
+    const QString expected =
+        h.model().SongPath(shuffled ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal, row);
 
     doubleClickRow(view, row);
     expectPlaying(h, expected);
     QCOMPARE(highlighted(view), row);
-    QCOMPARE((shuffled ? h.model().List3 : h.model().List2).selected(), row);
     QCOMPARE(h.model().PlayIndex, shuffled ? qint16(row) : PlaylistModel::NextPosition(row, songs));
     QCOMPARE(h.model().ShuffleIndex, shuffled ? PlaylistModel::NextPosition(row, songs) : shuffleBefore);
 
@@ -345,7 +343,7 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     if (songs > 100) {
         // The main window's Playit on the same list goes where Shuffleit's draw of 0.9 sends it.
         h.player().Playit();
-        QCOMPARE(h.model().List3.selected(), 90);
+        QCOMPARE(highlighted(view), 90);
     }
 }
 
@@ -366,7 +364,7 @@ void TestFrmPlaylist::doubleClickOnEmptyPartUsesTheSelection()
     // The last row started: Delete removes the first row and leaves no row selected.
     doubleClickRow(list, 2);
     use(h.window().Delete1);
-    QCOMPARE(h.model().List2.selected(), -1);
+    QCOMPARE(highlighted(list), -1);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
     QVERIFY(h.program->CurrentFile.isEmpty());
     QVERIFY(!h.player().Timer5.isActive());
@@ -386,27 +384,27 @@ void TestFrmPlaylist::deleteRemovesTheRowPlayIndexNames()
 
     // Right after the first song started, PlayIndex names the second: Delete removes it.
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[0], songs[2], d}));
-    QCOMPARE(h.model().List2.count(), 3);
-    QCOMPARE(h.model().List2.selected(), 0);
-    QCOMPARE(h.model().List1.selected(), 0);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[0], songs[2], d}));
+    QCOMPARE(w.List2->model()->rowCount(), 3);
+    QCOMPARE(h.model().PickedRow(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QCOMPARE(highlighted(w.List2), 0);
 
     // A click names the row; Delete removes it and selects the row before.
     clickRow(w.List2, 2);
     QCOMPARE(h.model().PlayIndex, qint16(2));
-    QCOMPARE(h.model().List1.selected(), 2);
+    QCOMPARE(h.model().PickedRow(), 2);
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[0], songs[2]}));
-    QCOMPARE(h.model().List2.items(), QStringList({QFileInfo(songs[0]).fileName(), QFileInfo(songs[2]).fileName()}));
-    QCOMPARE(h.model().List2.selected(), 1);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[0], songs[2]}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
+             QStringList({QFileInfo(songs[0]).fileName(), QFileInfo(songs[2]).fileName()}));
+    QCOMPARE(highlighted(w.List2), 1);
     QCOMPARE(h.model().PlayIndex, qint16(2));
 
     // PlayIndex now stands past the last row: Delete changes nothing.
     use(w.Delete1);
-    QCOMPARE(h.model().List1.count(), 2);
-    QCOMPARE(h.model().List2.selected(), 1);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
+    QCOMPARE(highlighted(w.List2), 1);
 
     // Playback was never touched.
     expectPlaying(h, songs[0]);
@@ -415,8 +413,7 @@ void TestFrmPlaylist::deleteRemovesTheRowPlayIndexNames()
     doubleClickRow(w.List2, 1);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[2]}));
-    QCOMPARE(h.model().List2.selected(), -1);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[2]}));
     QCOMPARE(highlighted(w.List2), -1);
     expectPlaying(h, songs[2]);
 }
@@ -432,9 +429,8 @@ void TestFrmPlaylist::clearWhileASongPlays()
     QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
 
     use(h.window().imgClear);
-    for (const SongList *list : {&h.model().List1, &h.model().List2, &h.model().List7, &h.model().List3}) {
-        QCOMPARE(list->count(), 0);
-    }
+    QCOMPARE(h.window().List2->model()->rowCount(), 0);
+    QCOMPARE(h.window().List3->model()->rowCount(), 0);
     QVERIFY(h.program->PlaylistFile.isEmpty());
     QVERIFY(h.program->LastFile.isEmpty());
     QCOMPARE(h.model().PlayIndex, qint16(0));
@@ -463,8 +459,8 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QCOMPARE(first.labels, QStringList({QStringLiteral("MP3 Files"), QStringLiteral("ALL Files")}));
     QCOMPARE(first.patterns, QStringList({QStringLiteral("*.mp3"), QStringLiteral("*.*")}));
     QCOMPARE(h.program->CurrentFile, odd);
-    QCOMPARE(h.model().List1.items(), QStringList({odd}));
-    QCOMPARE(h.model().List2.items(), QStringList({QStringLiteral("Café del Mar.mp3")}));
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({odd}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal), QStringList({QStringLiteral("Café del Mar.mp3")}));
     // Adding starts nothing.
     QVERIFY(h.player().imgplay->isShown());
     QVERIFY(!h.player().Timer5.isActive());
@@ -475,7 +471,7 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     use(w.add1);
     QCOMPARE(h.chooser->requests.constLast().title, QStringLiteral("Load Playlist"));
     QCOMPARE(h.chooser->requests.constLast().fileName, list);
-    QCOMPARE(h.model().List1.items(), QStringList({fixture(LongA), fixture(ToneB)}));
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({fixture(LongA), fixture(ToneB)}));
     // CurrentFile names the added song while the loaded one goes on playing.
     QCOMPARE(h.program->CurrentFile, fixture(ToneB));
     QCOMPARE(h.program->LastFile, fixture(LongA));
@@ -484,7 +480,7 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
 
     // Cancel adds nothing.
     use(w.add1);
-    QCOMPARE(h.model().List1.count(), 2);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
     QCOMPARE(h.program->CurrentFile, fixture(ToneB));
 
     h.chooser->answers.enqueue(h.dir.filePath(QStringLiteral("saved.m3u")));
@@ -514,7 +510,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
     QVERIFY(!h.model().ShuffleMode);
     QVERIFY(h.window().add1->isShown());
     QVERIFY(h.window().List2->isVisible());
-    QCOMPARE(h.model().List2.count(), 3);
+    QCOMPARE(h.window().List2->model()->rowCount(), 3);
     expectPlaying(h, fixture(LongA));
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QCOMPARE(highlighted(h.window().List2), 0);
@@ -522,7 +518,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
     // Cancel changes nothing.
     h.load(std::nullopt);
     QCOMPARE(h.program->PlaylistFile, list);
-    QCOMPARE(h.model().List1.count(), 3);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 3);
 }
 
 // Saving while the shuffled order is on writes the normal order, one path a line in UTF-8 ended by CR LF.
@@ -536,7 +532,7 @@ void TestFrmPlaylist::saveWritesTheNormalOrder()
     h.chooser->answers.enqueue(odd);
     use(h.window().add1);
     QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
-    QVERIFY(h.model().List7.items() != h.model().List1.items());
+    QVERIFY(h.model().paths(PlaylistModel::Pair::Shuffled) != h.model().paths(PlaylistModel::Pair::Normal));
 
     const QString target = h.dir.filePath(QStringLiteral("saved.m3u"));
     h.chooser->answers.enqueue(target);
@@ -580,9 +576,9 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     h.load(h.writePlaylist(songs));
     frmPlaylist &w = h.window();
     QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
-    QVERIFY(w.List3->isVisible() && w.List7->isVisible());
-    QVERIFY(!w.List2->isVisible() && !w.List1->isVisible());
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Shuffled), QStringList({songs[2], songs[0], songs[1]}));
+    QVERIFY(w.List3->isVisible());
+    QVERIFY(!w.List2->isVisible());
     QVERIFY(!w.add1->isShown() && !w.Delete1->isShown());
     QCOMPARE(highlighted(w.List3), 1);
 
@@ -593,7 +589,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
 
     clickRow(w.List3, 0);
     QCOMPARE(h.model().ShuffleIndex, qint16(0));
-    QCOMPARE(h.model().List7.selected(), 0);
+    QCOMPARE(highlighted(w.List3), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
 
     QTest::mouseClick(h.player().Shuffle2, Qt::LeftButton, {}, QPoint(3, 3));
@@ -611,15 +607,19 @@ void TestFrmPlaylist::longListAnswersClicks()
     for (int i = 0; i < 32766; ++i) {
         paths << QStringLiteral("/music/%1.mp3").arg(i);
     }
-    h.model().List1.appendMany(paths);
-    h.model().RebuildNames();
+    QList<Song> songs;
+    for (const QString &path : paths) {
+        songs << Song::fromPath(path);
+    }
+    h.model().AddSongs(songs);
     SongListView *list = h.window().List2;
     QVERIFY(list->uniformItemSizes());
     list->scrollToBottom();
     QCoreApplication::processEvents();
     clickRow(list, 32765);
     QCOMPARE(h.model().PlayIndex, qint16(32765));
-    QCOMPARE(h.model().List1.selected(), 32765);
+    QCOMPARE(h.model().PickedRow(), 32765);
+    QCOMPARE(highlighted(list), 32765);
 }
 
 void TestFrmPlaylist::snapBackRule_data()
@@ -710,7 +710,7 @@ void TestFrmPlaylist::closeHidesAndPlaylistPictureToggles()
     frmPlaylist &w = h.window();
     use(w.pclose);
     QVERIFY(!w.isVisible());
-    QCOMPARE(h.model().List2.count(), 3);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 3);
     expectPlaying(h, fixture(LongA));
 
     use(h.player().Playlist);

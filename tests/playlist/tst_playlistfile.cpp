@@ -23,13 +23,14 @@
 namespace
 {
 
+using Pair = PlaylistModel::Pair;
+
 // A model in the state a running player could be in, so that a read shows what it changes and what it keeps.
 void FillPlaying(PlaylistModel &model)
 {
     model.AddSong(QStringLiteral("/old/one.mp3"));
     model.AddSong(QStringLiteral("/old/two.mp3"));
-    model.List7.appendMany(model.List1.items());
-    model.List3.appendMany(model.List2.items());
+    model.SetShuffledOrder({1, 0});
     model.PlayIndex = 2;
     model.ShuffleIndex = 1;
     model.ShuffleMode = true;
@@ -37,10 +38,9 @@ void FillPlaying(PlaylistModel &model)
 
 void VerifyPlaying(const PlaylistModel &model)
 {
-    QCOMPARE(model.List1.items(), QStringList({"/old/one.mp3", "/old/two.mp3"}));
-    QCOMPARE(model.List2.items(), QStringList({"one.mp3", "two.mp3"}));
-    QCOMPARE(model.List7.count(), 2);
-    QCOMPARE(model.List3.count(), 2);
+    QCOMPARE(model.paths(Pair::Normal), QStringList({"/old/one.mp3", "/old/two.mp3"}));
+    QCOMPARE(model.names(Pair::Normal), QStringList({"one.mp3", "two.mp3"}));
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/old/two.mp3", "/old/one.mp3"}));
 }
 
 QStringList SplitLines(const QList<QByteArrayView> &pieces)
@@ -317,11 +317,11 @@ void TestPlaylistFile::read()
     PlaylistModel model;
     FillPlaying(model);
     QVERIFY(ReadPL(playlist, model));
-    QCOMPARE(model.List1.items(), paths);
-    // The reader fills List1 alone; names, positions and the mode are its caller's.
-    QCOMPARE(model.List2.count(), 0);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.paths(Pair::Normal), paths);
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(model.songAt(Pair::Normal, i)->name, PlaylistModel::DisplayName(paths.at(i)));
+    // The reader fills the normal order; the positions and the mode are its caller's.
+    QCOMPARE(model.count(Pair::Shuffled), 0);
     QCOMPARE(model.PlayIndex, qint16(2));
     QCOMPARE(model.ShuffleIndex, qint16(1));
     QVERIFY(model.ShuffleMode);
@@ -353,14 +353,13 @@ void TestPlaylistFile::readTakesAtMost32766Entries()
         bytes += lineFormat.arg(i).toUtf8();
     PlaylistModel model;
     QVERIFY(ReadPL(writeFile(name, bytes), model));
-    QCOMPARE(model.List1.count(), 32766);
-    QCOMPARE(model.List1.at(0), QStringLiteral("/m/0.mp3"));
-    QCOMPARE(model.List1.at(32765), QStringLiteral("/m/32765.mp3"));
+    QCOMPARE(model.count(Pair::Normal), 32766);
+    QCOMPARE(model.SongPath(Pair::Normal, 0), QStringLiteral("/m/0.mp3"));
+    QCOMPARE(model.SongPath(Pair::Normal, 32765), QStringLiteral("/m/32765.mp3"));
     // One more song still fits the list.
-    model.RebuildNames();
     model.AddSong(QStringLiteral("/m/extra.mp3"));
-    QCOMPARE(model.List1.count(), PlaylistModel::MaxRows);
-    QCOMPARE(model.List2.at(32766), QStringLiteral("extra.mp3"));
+    QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
+    QCOMPARE(model.songAt(Pair::Normal, 32766)->name, QStringLiteral("extra.mp3"));
 }
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
@@ -418,8 +417,7 @@ void TestPlaylistFile::readOfAFileWithoutLineEndsHoldsLittleMemory()
     QVERIFY(!ReadPL(path, model));
     const long grown = PeakResidentKiB() - before;
     QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("the peak grew by %1 KiB").arg(grown)));
-    QCOMPARE(model.List1.count(), 0);
-    QCOMPARE(model.List2.count(), 0);
+    QCOMPARE(model.count(Pair::Normal), 0);
 }
 
 // A real binary file, this test program, read as a playlist: whatever lines it holds, each within the limit.
@@ -429,9 +427,9 @@ void TestPlaylistFile::readOfABinaryFile()
     QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), path));
     PlaylistModel model;
     QVERIFY(ReadPL(path, model));
-    QVERIFY(model.List1.count() > 0);
+    QVERIFY(model.count(Pair::Normal) > 0);
     const QString folder = PlaylistFolder(path);
-    for (const QString &entry : model.List1.items())
+    for (const QString &entry : model.paths(Pair::Normal))
         QVERIFY(entry.size() <= folder.size() + 1 + 32 * 1024);
 }
 
@@ -467,10 +465,8 @@ void TestPlaylistFile::readThatFailsHalfWayPassesNothingOn()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     QVERIFY(!ReadPL(path, model));
     // Neither list holds part of the playlist.
-    QCOMPARE(model.List1.count(), 0);
-    QCOMPARE(model.List2.count(), 0);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.count(Pair::Normal), 0);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
 }
 
 void TestPlaylistFile::readReleasesTheFile()
@@ -501,7 +497,7 @@ void TestPlaylistFile::writeRoundTrip()
 
     PlaylistModel model;
     QVERIFY(ReadPL(path, model));
-    QCOMPARE(model.List1.items(), paths);
+    QCOMPARE(model.paths(Pair::Normal), paths);
 }
 
 void TestPlaylistFile::writeReplacesAnOldFile()
