@@ -1,5 +1,7 @@
 #include "app/MprisValues.h"
 
+#include "base/FileName.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -35,7 +37,7 @@ QString TrackTitle(const QString &tagTitle, const QString &path)
     if (!tagTitle.trimmed().isEmpty()) {
         return tagTitle.trimmed();
     }
-    return QFileInfo(path).fileName();
+    return filename::shown(QFileInfo(path).fileName());
 }
 
 double VolumeFraction(int engineVolume)

@@ -4,9 +4,10 @@
 #include "app/OpenWith.h"
 #include "app/Program.h"
 #include "app/SingleInstance.h"
-#include "base/Skin.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
+#include "base/FileName.h"
+#include "base/Skin.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QScopeGuard>
+
+#include <filesystem>
 
 #include <malloc.h>
 
@@ -36,11 +39,14 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("velloro"));
     QApplication::setWindowIcon(ProgramIcon());
 
-    // Files from the command line ("velloro FILE...", as the desktop entry starts it).
+    // Files from the command line ("velloro FILE...", as the desktop entry starts it), by their bytes: Qt's own
+    // list of the arguments loses a name that is not UTF-8. The application object has taken its own options
+    // out of argv.
     QStringList files;
-    const QStringList arguments = QApplication::arguments().mid(1);
-    for (const QString &argument : arguments) {
-        const QString path = outsidefiles::LocalPath(argument, QDir::currentPath());
+    std::error_code noFolder;
+    const QString workingFolder = filename::decode(std::filesystem::current_path(noFolder).native());
+    for (int i = 1; i < argc; ++i) {
+        const QString path = outsidefiles::LocalPath(filename::decode(argv[i]), workingFolder);
         if (!path.isEmpty()) {
             files.append(path);
         }

@@ -1,9 +1,8 @@
 #include "components/SongTags.h"
 
+#include "base/FileName.h"
 #include "components/LazyLibrary.h"
 #include "components/TagReader.h"
-
-#include <QFile>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -37,7 +36,7 @@ SongTags readSongTags(const QString &path)
         return tags;
     // Opened without waiting and read only when it is a regular file, so a name that now stands for a pipe or a
     // device never holds the caller.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(filename::encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return tags;
     struct stat status = {};

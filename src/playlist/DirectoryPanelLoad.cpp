@@ -62,7 +62,7 @@ void DirectoryPanel::searchDrives()
         songs.reserve(found.size());
         for (const QString &path : found)
             songs.append(Song::fromPath(path));
-        model.AddSongs(songs);
+        model.AddSongs(std::move(songs));
         QApplication::restoreOverrideCursor();
     }
     showSearchButton();

@@ -63,17 +63,19 @@ void PlaylistModel::AddSong(const QString &path)
     AddSongs({Song::fromPath(path)});
 }
 
-void PlaylistModel::AddSongs(const QList<Song> &songs)
+void PlaylistModel::AddSongs(QList<Song> songs)
 {
     const int first = count(Pair::Normal);
     const int added = std::min(MaxRows - first, static_cast<int>(songs.size()));
     if (added <= 0)
         return;
+    songs.resize(added);
     normalRows_.beginInsertRows(QModelIndex(), first, first + added - 1);
-    if (added == songs.size())
-        songs_.append(songs);
+    // A whole playlist read into an empty list is taken over as it is.
+    if (songs_.isEmpty())
+        songs_ = std::move(songs);
     else
-        songs_.append(songs.mid(0, added));
+        songs_.append(std::move(songs));
     normalRows_.endInsertRows();
 }
 

@@ -49,7 +49,7 @@ public:
     void AddSong(const QString &path);
     // Appends the songs in one insertion, so that a view redraws once for a whole playlist. A full playlist takes
     // the first ones that fit and drops the rest.
-    void AddSongs(const QList<Song> &songs);
+    void AddSongs(QList<Song> songs);
     // Removes one song; a position outside the list changes nothing. Shuffled positions naming it go with it.
     void RemoveSong(int position);
 

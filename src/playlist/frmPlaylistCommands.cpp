@@ -64,5 +64,5 @@ void frmPlaylist::SavePlaylist()
     }
     program_.PlaylistFile = CommonDialog1.FileName;
     // The normal order is written, also while the shuffled order is in force.
-    WritePL(CommonDialog1.FileName, program_.playlist().paths(PlaylistModel::Pair::Normal), program_.messages());
+    WritePL(CommonDialog1.FileName, program_.playlist().songs(), program_.messages());
 }

@@ -3,6 +3,7 @@
 // real MP3 files playing through the sound server.
 
 #include "app/Program.h"
+#include "base/FileName.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/Player.h"
@@ -14,6 +15,7 @@
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "support/Fixtures.h"
+#include "support/NamedByBytes.h"
 #include "support/ProgramDoubles.h"
 
 #include <QApplication>
@@ -22,9 +24,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -143,6 +148,7 @@ private slots:
 
     void panelOpensAboveTheListsAndCancelKeepsClickedSongs();
     void clicksAddSongsFromTheListedFolder();
+    void namesThatAreNotUtf8();
     void loadDirectoryFollowsThePreference_data();
     void loadDirectoryFollowsThePreference();
     void loadDirectoryAfterAClickAndPressedTwice_data();
@@ -243,6 +249,36 @@ void TestDirectoryPanel::clicksAddSongsFromTheListedFolder()
     QCOMPARE(h.paths().size(), 4);
     QCOMPARE(h.names().last(), listed[0]);
     QCOMPARE(h.model().paths(PlaylistModel::Pair::Shuffled), under(folder, {listed[2]}));
+}
+
+// A folder and a song whose names are not UTF-8: the lists show U+FFFD for each byte that is no text, and the
+// song is added, and plays, by its very bytes.
+void TestDirectoryPanel::namesThatAreNotUtf8()
+{
+    Harness h(QStringLiteral("Yes"));
+    const QByteArray folder = QFile::encodeName(h.dir.path()) + "/caf\xE9";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    // Removed by its bytes: the temporary folder's own clean-up cannot spell it.
+    const auto removeFolder = qScopeGuard([&folder] { ::rmdir(folder.constData()); });
+    const NamedByBytes song(fixtures::path(QStringLiteral("short_a_440.mp3")), folder + "/\xFF song.mp3");
+    QVERIFY(song.made());
+
+    DirectoryPanel &panel = h.panel();
+    QVERIFY(panel.setDirPath(filename::decode(folder)));
+    QCOMPARE(panel.Dir1->currentItem()->text(0), QStringLiteral("caf\uFFFD"));
+    QCOMPARE(panel.File1->count(), 1);
+    QCOMPARE(panel.File1->item(0)->text(), QStringLiteral("\uFFFD song.mp3"));
+
+    h.loadDirectory();
+    QCOMPARE(h.paths(), QStringList({song.path()}));
+    QCOMPARE(h.names(), QStringList({QStringLiteral("\uFFFD song.mp3")}));
+    QCOMPARE(h.program->CurrentFile, song.path());
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 100, 3000);
+
+    h.openPanel();
+    h.clickFile(0);
+    QCOMPARE(h.paths(), QStringList({song.path(), song.path()}));
+    h.player().MSound1.Stop();
 }
 
 void TestDirectoryPanel::loadDirectoryFollowsThePreference_data()

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "base/Density.h"
+#include "base/FileName.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
@@ -15,6 +16,7 @@
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "support/Fixtures.h"
+#include "support/NamedByBytes.h"
 #include "support/PulseRecorder.h"
 #include "support/TestProgram.h"
 #include "support/ToneAnalysis.h"
@@ -149,6 +151,9 @@ private slots:
     void saveWritesTheNormalOrder();
     void saveFailureIsTold();
     void shuffleModeSwapsListsAndButtons();
+    void utf16PlaylistPlays_data();
+    void utf16PlaylistPlays();
+    void namesThatAreNotUtf8PlayFromAPlaylist();
     void longListAnswersClicks();
 
     void snapBackRule_data();
@@ -597,6 +602,75 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     QVERIFY(w.add1->isShown() && w.Delete1->isShown());
     QCOMPARE(highlighted(w.List2), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
+}
+
+// A playlist saved as "Unicode" by common editors (UTF-16 with its byte order mark) plays as any other, its
+// names that are not ASCII and its relative entries included.
+void TestFrmPlaylist::utf16PlaylistPlays_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("little-endian") << true;
+    QTest::newRow("big-endian") << false;
+}
+
+void TestFrmPlaylist::utf16PlaylistPlays()
+{
+    QFETCH(bool, littleEndian);
+    Harness h;
+    const QString first = h.dir.filePath(QStringLiteral("Björk – ナ.mp3"));
+    QVERIFY(QFile::link(fixture(LongA), first));
+    QVERIFY(QFile::link(fixture(ToneB), h.dir.filePath(QStringLiteral("Ça va.mp3"))));
+    const QString text = QStringLiteral("#EXTM3U\r\n") + first + QStringLiteral("\r\nÇa va.mp3\r\n");
+    QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    const QString list = h.dir.filePath(QStringLiteral("unicode.m3u"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    h.load(list);
+    const QString second = h.dir.path() + QStringLiteral("//Ça va.mp3");
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({first, second}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
+             QStringList({QStringLiteral("Björk – ナ.mp3"), QStringLiteral("Ça va.mp3")}));
+    expectPlaying(h, first);
+    doubleClickRow(h.window().List2, 1);
+    expectPlaying(h, second);
+}
+
+// A song whose file name is not UTF-8 plays from a playlist that holds the name's bytes, and the list shows
+// U+FFFD for them; an entry of a playlist made on Windows, in Windows-1252, plays the song of that name here.
+void TestFrmPlaylist::namesThatAreNotUtf8PlayFromAPlaylist()
+{
+    Harness h;
+    const QByteArray folder = QFile::encodeName(h.dir.path()) + '/';
+    const NamedByBytes odd(fixture(LongA), folder + "caf\xE9 \xFF.mp3");
+    QVERIFY(odd.made());
+    const QString windows = h.dir.filePath(QStringLiteral("Ça va.mp3"));
+    QVERIFY(QFile::link(fixture(ToneB), windows));
+    const QString list = h.dir.filePath(QStringLiteral("bytes.m3u"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = folder + "caf\xE9 \xFF.mp3\r\n" + folder + "\xC7" + "a va.mp3\r\n";
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    h.load(list);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({odd.path(), windows}));
+    QCOMPARE(filename::encode(h.model().SongPath(PlaylistModel::Pair::Normal, 0)), folder + "caf\xE9 \xFF.mp3");
+    const QAbstractItemModel *rows = h.window().List2->model();
+    QCOMPARE(rows->data(rows->index(0, 0)).toString(), QStringLiteral("caf\uFFFD \uFFFD.mp3"));
+    QCOMPARE(rows->data(rows->index(1, 0)).toString(), QStringLiteral("Ça va.mp3"));
+    expectPlaying(h, odd.path());
+    QCOMPARE(h.program->CurrentFileName, QStringLiteral("caf\uFFFD \uFFFD.mp3"));
+    doubleClickRow(h.window().List2, 1);
+    expectPlaying(h, windows);
 }
 
 // The longest playlist scrolls to its end and a click there names the row.
