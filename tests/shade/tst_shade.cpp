@@ -8,6 +8,7 @@
 #include "base/SkinImage.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
+#include "playback/ToolsMenu.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "playlist/SongListView.h"
