@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
 
     double cpuAtStart = 0;
     QElapsedTimer wall;
-    QObject::connect(&player.MSound1, &MSound::PlayEnded, &app, [&] {
+    QObject::connect(&player.transport().engine(), &MSound::PlayEnded, &app, [&] {
         const double cpu = cpuSeconds() - cpuAtStart;
         QTextStream(stdout) << cpu << ' ' << wall.elapsed() / 1000.0 << '\n';
         app.quit();
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
         cpuAtStart = cpuSeconds();
         wall.start();
         player.LoadPlaylist();
-        if (!player.Timer5.isActive()) {
+        if (!player.refreshTimer.isActive()) {
             QTextStream(stderr) << "the file did not start playing\n";
             app.exit(1);
         }

@@ -3,7 +3,7 @@
 #include "app/AppLog.h"
 #include "app/Program.h"
 #include "base/SkinImage.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Player.h"
 
 #include <QGuiApplication>
@@ -27,7 +27,7 @@ void ExitRequests::endRequested(int signalNumber)
         program_.endProgram();
         return;
     }
-    program_.about().mnuExitVelloro->trigger();
+    program_.toolsMenu().mnuExitVelloro->trigger();
 }
 
 void ExitRequests::saveForSessionEnd()

@@ -5,8 +5,9 @@
 #include "app/Program.h"
 #include "base/SkinImage.h"
 #include "app/TrayMessage.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Player.h"
+#include "playback/Transport.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,28 +56,38 @@ bool MprisService::registerOn(QDBusConnection connection)
     }
     connection_ = connection;
     announced_ = playerProperties();
-    // The transport changes from many places (both windows, the end-of-song chain, the playlist's double click),
-    // all through the Player's routines, which say so; what changed is then compared with what was announced.
-    connect(&program_->player(), &Player::nowPlayingChanged, this, &MprisService::refresh, Qt::UniqueConnection);
+    // The transport says whenever what it holds may have changed; what changed is then compared with what was
+    // announced.
+    connect(&program_->transport(), &Transport::changed, this, &MprisService::refresh, Qt::UniqueConnection);
     return true;
 }
 
 mpris::Status MprisService::status() const
 {
-    Player &player = program_->player();
-    return mpris::StatusOfImages(player.imgplay->isShown(), player.imgpause->isShown(), player.imgstop->isShown());
+    switch (program_->transport().state()) {
+    case Transport::State::Playing:
+    case Transport::State::BetweenSongs:
+        return mpris::Status::Playing;
+    case Transport::State::Paused:
+        return mpris::Status::Paused;
+    case Transport::State::Stopped:
+    case Transport::State::PassingOver:
+        break;
+    }
+    return mpris::Status::Stopped;
 }
 
 // A song start changes CurrentFile; the song it names gets the next track number.
 void MprisService::noteTrack() const
 {
-    if (program_->CurrentFile == trackFile_ || program_->CurrentFile.isEmpty()) {
+    const Transport &transport = program_->transport();
+    if (transport.CurrentFile == trackFile_ || transport.CurrentFile.isEmpty()) {
         return;
     }
     // The tag is taken while the song is open: the engine forgets it when the song ends, but the desktop still
     // shows the song during the pause before the next one.
-    const MSound &engine = program_->player().MSound1;
-    trackFile_ = program_->CurrentFile;
+    const MSound &engine = transport.engine();
+    trackFile_ = transport.CurrentFile;
     ++trackNumber_;
     trackTitle_ = mpris::TrackTitle(engine.TagTitle(), trackFile_);
     trackArtist_ = engine.TagArtist().trimmed();
@@ -100,8 +111,7 @@ QVariantMap MprisService::metadata() const
     if (trackFile_.isEmpty()) {
         return data;
     }
-    Player &player = program_->player();
-    const qlonglong length = qlonglong(player.MSound1.SongLength()) * 1000;
+    const qlonglong length = qlonglong(program_->transport().engine().SongLength()) * 1000;
     if (length > 0) {
         trackLengthUs_ = length;
     }
@@ -124,27 +134,27 @@ qlonglong MprisService::positionUs() const
     if (status() == mpris::Status::Stopped) {
         return 0;
     }
-    return qlonglong(program_->player().MSound1.SongPosition()) * 1000;
+    return qlonglong(program_->transport().engine().SongPosition()) * 1000;
 }
 
 double MprisService::volume() const
 {
-    return mpris::VolumeFraction(program_->player().MSound1.VolumeRight());
+    return mpris::VolumeFraction(program_->transport().engine().VolumeRight());
 }
 
 bool MprisService::canSeek() const
 {
-    return status() != mpris::Status::Stopped && program_->player().MSound1.SongLength() > 0;
+    return status() != mpris::Status::Stopped && program_->transport().engine().SongLength() > 0;
 }
 
 void MprisService::play()
 {
     switch (status()) {
     case mpris::Status::Stopped:
-        program_->player().playButton();
+        program_->transport().play();
         break;
     case mpris::Status::Paused:
-        program_->player().resumeButton();
+        program_->transport().resume();
         break;
     case mpris::Status::Playing:
         break;
@@ -155,7 +165,7 @@ void MprisService::play()
 void MprisService::pause()
 {
     if (status() == mpris::Status::Playing) {
-        program_->player().pauseButton();
+        program_->transport().pause();
     }
     refresh();
 }
@@ -172,23 +182,23 @@ void MprisService::playPause()
 // The stop image's press and release, while the image is there to be pressed.
 void MprisService::stop()
 {
-    Player &player = program_->player();
-    if (player.imgstop->isShown()) {
-        player.stopDown();
-        player.stopUp();
+    Transport &transport = program_->transport();
+    if (transport.keys().stop) {
+        transport.stop();
+        transport.stopRelease();
     }
     refresh();
 }
 
 void MprisService::next()
 {
-    program_->player().nextUp();
+    program_->transport().next();
     refresh();
 }
 
 void MprisService::previous()
 {
-    program_->player().previousUp();
+    program_->transport().previous();
     refresh();
 }
 
@@ -215,21 +225,14 @@ void MprisService::setPosition(const QDBusObjectPath &track, qlonglong positionU
 
 void MprisService::seekTo(qlonglong positionUs)
 {
-    program_->player().MSound1.Seek(mpris::SeekUnits(positionUs));
+    program_->transport().seek(mpris::SeekUnits(positionUs));
     emit seeked(positionUs);
 }
 
-// As a volume step does: both channels, the hidden volume fields read back from the engine, the chosen volume
-// kept for the next song, and the indicator.
+// Both channels, kept as the chosen volume for the next song, and shown on the indicator.
 void MprisService::setVolume(double fraction)
 {
-    Player &player = program_->player();
-    const int volume = mpris::EngineVolume(fraction);
-    player.MSound1.SetVolume(volume, volume);
-    player.Text3->setText(QString::number(player.MSound1.VolumeLeft()));
-    player.Text2->setText(QString::number(player.MSound1.VolumeRight()));
-    program_->SavedVolume = static_cast<qint16>(player.Text2->text().toInt());
-    player.Label14->setText(QString::number(player.Text2->text().toInt() / 5));
+    program_->transport().setVolume(mpris::EngineVolume(fraction));
     refresh();
 }
 
@@ -251,7 +254,7 @@ void MprisService::raise()
 
 void MprisService::quit()
 {
-    program_->about().mnuExitVelloro->trigger();
+    program_->toolsMenu().mnuExitVelloro->trigger();
 }
 
 QVariantMap MprisService::playerProperties() const

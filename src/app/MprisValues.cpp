@@ -9,14 +9,6 @@
 namespace mpris
 {
 
-Status StatusOfImages(bool playShown, bool pauseShown, bool stopShown)
-{
-    if (!stopShown || playShown) {
-        return Status::Stopped;
-    }
-    return pauseShown ? Status::Playing : Status::Paused;
-}
-
 QString StatusText(Status status)
 {
     switch (status) {

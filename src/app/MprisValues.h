@@ -6,16 +6,13 @@
 #include <optional>
 
 // What the media-player interface of the session bus reports and asks, worked out from the program's own
-// values: the transport state that the Player's images show, the song's title, times in microseconds and the
+// values: the transport's state, the song's title, times in microseconds and the
 // volume as a fraction.
 namespace mpris
 {
 
 enum class Status { Playing, Paused, Stopped };
 
-// The transport state as the Player's images hold it. Stopped while the stop image is hidden, and also before
-// the first song (the play image is still up); Paused while the pause image has given way to the resume image.
-Status StatusOfImages(bool playShown, bool pauseShown, bool stopShown);
 QString StatusText(Status status);
 
 // The title a desktop shows: the tag's title when it has one that is not blank, else the file name.

@@ -3,6 +3,7 @@
 #include "app/AppLog.h"
 #include "app/Program.h"
 #include "playback/Player.h"
+#include "playback/Transport.h"
 #include "playlist/OutsideFiles.h"
 #include "playlist/frmPlaylist.h"
 
@@ -15,7 +16,7 @@ void OpenFromOutside(Program &program, const QStringList &paths)
     for (const outsidefiles::Step &step : steps) {
         if (step.kind == outsidefiles::Step::Kind::Playlist) {
             Player &player = program.player();
-            player.LoadPlaylistFile(step.paths.first(), [&player] { player.Playit(); });
+            player.LoadPlaylistFile(step.paths.first(), [&program] { program.transport().Playit(); });
             return;
         }
         songs += step.paths;
@@ -35,10 +36,9 @@ void OpenFromOutside(Program &program, const QStringList &paths)
         return;
     }
     // As a double click on the first added row.
-    Player &player = program.player();
-    player.stopSong();
-    program.CurrentFile.clear();
-    program.MarqueeText.clear();
+    Transport &transport = program.transport();
+    transport.stopSong();
+    transport.clearCurrentSong();
     model.PlayIndex = static_cast<qint16>(first);
     program.playlistWindow().Playit();
 }

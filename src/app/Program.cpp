@@ -5,6 +5,8 @@
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
+#include "playback/Transport.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
@@ -27,14 +29,26 @@ Program::Program(Services services)
 
 Program::~Program()
 {
-    // The player owns the engine; let it go first so that no engine event reaches a half-destroyed window.
+    // The windows go before the transport they show, so that no engine event reaches a half-destroyed window.
     player_.reset();
     decoder_.reset();
     tags_.reset();
+    toolsMenu_.reset();
     about_.reset();
     preferences_.reset();
     shade_.reset();
     playlistWindow_.reset();
+}
+
+Transport &Program::transport()
+{
+    if (!transport_) {
+        transport_ = std::make_unique<Transport>(playlist_, *random_);
+        // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
+        // walk, so that the program ends at once instead of after the whole walk.
+        connect(this, &Program::ending, transport_.get(), [this] { transport_->engine().StopSearch(); });
+    }
+    return *transport_;
 }
 
 Player &Program::player()
@@ -84,6 +98,14 @@ Preferences &Program::preferences()
 bool Program::preferencesShown() const
 {
     return preferences_ && preferences_->isVisible();
+}
+
+ToolsMenu &Program::toolsMenu()
+{
+    if (!toolsMenu_) {
+        toolsMenu_ = std::make_unique<ToolsMenu>(*this);
+    }
+    return *toolsMenu_;
 }
 
 About &Program::about()

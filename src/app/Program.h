@@ -15,6 +15,8 @@
 #include <optional>
 
 class About;
+class ToolsMenu;
+class Transport;
 class DirectoryPanel;
 class Player;
 class PreferenceChoices;
@@ -53,6 +55,8 @@ public:
     General &settings() { return *settings_; }
     PlaylistModel &playlist() { return playlist_; }
 
+    // The transport: the engine, the song that plays and the routines that start and stop songs.
+    Transport &transport();
     Player &player();
     frmPlaylist &playlistWindow();
     Shade &shade();
@@ -61,6 +65,8 @@ public:
     PreferenceChoices &preferenceChoices();
     Preferences &preferences();
     About &about();
+    // The Tools menu, built the first time it is asked for.
+    ToolsMenu &toolsMenu();
     Tags &tags();
     frmDecoder &decoder();
     bool hasPlayer() const { return player_ != nullptr; }
@@ -84,13 +90,7 @@ public:
     bool systemTrayAvailable() const;
 
     // Program-wide state.
-    QString CurrentFile;
-    QString LastFile;
-    QString CurrentFileName;
-    QString TitleBanner;
-    QString MarqueeText;
     QString PlaylistFile;
-    qint16 SavedVolume = 0;
     float OutputLevel = 0;
     // The level display's heights, lift and animation phase (DisplayPhase).
     TraceState Trace;
@@ -107,8 +107,11 @@ private:
     PlaylistModel playlist_;
     std::function<void()> end_;
     std::optional<bool> systemTray_;
+    // Made before the windows that show it and gone after them.
+    std::unique_ptr<Transport> transport_;
     // Windows are owned here and deleted in reverse order of creation.
     std::unique_ptr<About> about_;
+    std::unique_ptr<ToolsMenu> toolsMenu_;
     std::unique_ptr<frmDecoder> decoder_;
     std::unique_ptr<Tags> tags_;
     std::unique_ptr<PreferenceChoices> preferenceChoices_;

@@ -3,7 +3,7 @@
 #include "base/BaseLog.h"
 #include "base/BuiltPictures.h"
 #include "base/SkinDrawing.h"
-#include "components/LazyLibrary.h"
+#include "core/LazyLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +41,8 @@ std::atomic<int> readDrawings{0};
 LazyLibrary &skinDrawing()
 {
     static LazyLibrary module(
-        LazyLibrary::modulePaths("libvelloro_skindrawing.so", VELLORO_SKINDRAWING_BUILD_DIR, VELLORO_BUILD_TREE));
+        LazyLibrary::modulePaths("libvelloro_skindrawing.so", VELLORO_SKINDRAWING_BUILD_DIR, VELLORO_BUILD_TREE),
+        lcBase());
     return module;
 }
 

@@ -1,8 +1,9 @@
 #include "codec/frmDecoder.h"
 
-#include "base/Density.h"
-#include "base/Panel.h"
 #include "app/Program.h"
+#include "base/Density.h"
+#include "base/MessageSeam.h"
+#include "base/Panel.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -11,9 +12,10 @@
 #include "codec/CodecLog.h"
 #include "codec/DecoderLayout.h"
 #include "codec/JobProgress.h"
+#include "codec/JobRows.h"
 #include "codec/OutputName.h"
 #include "codec/RateChoice.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,8 +41,6 @@ const QColor Red(0xff, 0x00, 0x00);
 
 const QString Encoding = QStringLiteral("Encoding");
 const QString Decoding = QStringLiteral("Decoding");
-const QString Complete = QStringLiteral("Complete");
-const QString Failed = QStringLiteral("Failed");
 
 // Black lists with red text; the selection carries the skin's accent, the scroll bar the graphite of the keys.
 void colourList(QWidget *list)
@@ -156,6 +156,7 @@ void frmDecoder::buildElements()
         list->setTextElideMode(Qt::ElideLeft);
         list->setUniformItemSizes(true);
     }
+    List2->setItemDelegate(new JobRowDelegate(List2));
 
     Combo2 = new QComboBox(this);
     Combo1 = new QComboBox(this);
@@ -204,7 +205,7 @@ void frmDecoder::buildElements()
         return element;
     };
     Label1 = label(QStringLiteral("Label1"), QString());
-    lblComplete = label(QStringLiteral("lblComplete"), Complete);
+    lblComplete = label(QStringLiteral("lblComplete"), outcomeText(JobOutcome::Complete));
     lblComplete->hide();
 
     picDecode2 = image(QStringLiteral("picDecode2"), QString());
@@ -290,9 +291,11 @@ void frmDecoder::connectTimers()
         Timer6.start();
         Timer5.stop();
     });
+    // Each last timer stops before its job starts: a job may ask the user first, and the timer must not fire
+    // again while the question is open.
     connect(&Timer6, &QTimer::timeout, this, [this] {
-        encodeJob();
         Timer6.stop();
+        encodeJob();
     });
     connect(&Timer2, &QTimer::timeout, this, [this] {
         Timer3.start();
@@ -303,8 +306,8 @@ void frmDecoder::connectTimers()
         Timer3.stop();
     });
     connect(&Timer4, &QTimer::timeout, this, [this] {
-        decodeJob();
         Timer4.stop();
+        decodeJob();
     });
 }
 
@@ -484,19 +487,38 @@ void frmDecoder::startEncoding()
         Mp3Enc1.SetOutputBitrate(*bitRate);
     }
     EncodeCursor = 0;
+    replaceAll_ = false;
+    jobrows::clearOutcomes(List2);
     txtFilename->setText(rowText(List1, 0));
     txtOutname->setText(rowText(List2, 0));
     lblComplete->show();
     encodeJob();
 }
 
-// The encoding job reads its paths from the two fields, which the batch fills before each job.
+// The encoding job reads its paths from the two fields, which the batch fills before each job. A job the user
+// passes over leads straight on to the next: no job ran that a pause would follow.
 void frmDecoder::encodeJob()
 {
-    Mp3Enc1.SetFiles(txtFilename->text(), txtOutname->text());
-    Mp3Enc1.Start();
-    selectRow(EncodeCursor);
-    ++EncodeCursor;
+    for (;;) {
+        selectRow(EncodeCursor);
+        const QString input = txtFilename->text();
+        const QString output = txtOutname->text();
+        if (const std::optional<bool> replace = mayWrite(input, output)) {
+            prepareJob(Mp3Enc1, input, output, *replace);
+            Mp3Enc1.Start();
+            ++EncodeCursor;
+            return;
+        }
+        showOutcome(EncodeCursor, JobOutcome::Skipped);
+        Label1->clear();
+        ++EncodeCursor;
+        if (EncodeCursor >= List1->count()) {
+            endEncoding();
+            return;
+        }
+        txtFilename->setText(rowText(List1, EncodeCursor));
+        txtOutname->setText(rowText(List2, EncodeCursor));
+    }
 }
 
 void frmDecoder::encodeProgress(qint32 position)
@@ -509,16 +531,15 @@ void frmDecoder::encodeProgress(qint32 position)
 // choosing a mode: a batch never runs on after its rows.
 void frmDecoder::encodeFinished(bool succeeded)
 {
-    if (succeeded) {
-        lblComplete->setText(Complete);
+    const JobOutcome outcome = jobEnded(Mp3Enc1, succeeded, EncodeCursor - 1);
+    // "100" tells that the whole file was encoded; a failed job shows no figure at all.
+    if (outcome == JobOutcome::Complete) {
         Label1->setText(QStringLiteral("100"));
-    } else {
-        qCWarning(lcCodec) << "encoding" << txtFilename->text() << "to" << txtOutname->text() << "failed";
-        lblComplete->setText(Failed);
+    } else if (outcome == JobOutcome::Failed) {
+        Label1->clear();
     }
     if (EncodeCursor >= List1->count()) {
-        encode1->setShown(true);
-        encode2->setShown(false);
+        endEncoding();
         return;
     }
     txtFilename->setText(rowText(List1, EncodeCursor));
@@ -526,25 +547,46 @@ void frmDecoder::encodeFinished(bool succeeded)
     Timer1.start();
 }
 
+void frmDecoder::endEncoding()
+{
+    encode1->setShown(true);
+    encode2->setShown(false);
+}
+
 void frmDecoder::startDecoding()
 {
     DecodeCursor = 0;
+    replaceAll_ = false;
+    jobrows::clearOutcomes(List2);
     decodeJob();
 }
 
+// A job the user passes over leads straight on to the next, as in encoding.
 void frmDecoder::decodeJob()
 {
-    const QString input = rowText(List1, DecodeCursor);
-    const QString output = rowText(List2, DecodeCursor);
-    Mp3Play1.SetFiles(input, output);
-    Mp3Play1.Start();
-    decodeFrameTwips_ = jobprogress::barTwips(Mp3Play1.Total());
-    setTwipWidth(Picture1, decodeFrameTwips_);
-    selectRow(DecodeCursor);
-    txtFilename->setText(input);
-    txtOutname->setText(output);
-    ++DecodeCursor;
-    lblComplete->show();
+    for (;;) {
+        const QString input = rowText(List1, DecodeCursor);
+        const QString output = rowText(List2, DecodeCursor);
+        selectRow(DecodeCursor);
+        txtFilename->setText(input);
+        txtOutname->setText(output);
+        lblComplete->show();
+        if (const std::optional<bool> replace = mayWrite(input, output)) {
+            prepareJob(Mp3Play1, input, output, *replace);
+            Mp3Play1.Start();
+            decodeFrameTwips_ = jobprogress::barTwips(Mp3Play1.Total());
+            setTwipWidth(Picture1, decodeFrameTwips_);
+            ++DecodeCursor;
+            return;
+        }
+        showOutcome(DecodeCursor, JobOutcome::Skipped);
+        setTwipWidth(Picture2, 15);
+        ++DecodeCursor;
+        if (DecodeCursor >= List1->count()) {
+            endDecoding();
+            return;
+        }
+    }
 }
 
 void frmDecoder::decodeProgress(qint32 position)
@@ -558,18 +600,84 @@ void frmDecoder::decodeProgress(qint32 position)
 
 void frmDecoder::decodeFinished(bool succeeded)
 {
-    if (succeeded) {
-        lblComplete->setText(Complete);
-    } else {
-        qCWarning(lcCodec) << "decoding" << txtFilename->text() << "to" << txtOutname->text() << "failed";
-        lblComplete->setText(Failed);
+    // A failed job wrote nothing: its bar goes back to where a new input's starts, never standing full.
+    if (jobEnded(Mp3Play1, succeeded, DecodeCursor - 1) == JobOutcome::Failed) {
+        setTwipWidth(Picture2, 15);
     }
     if (DecodeCursor < List1->count()) {
         Timer2.start();
         return;
     }
+    endDecoding();
+}
+
+void frmDecoder::endDecoding()
+{
     picDecode->setShown(true);
     picDecode2->setShown(false);
+}
+
+std::optional<bool> frmDecoder::mayWrite(const QString &input, const QString &output)
+{
+    switch (made_.claimOn(input, output)) {
+    case OutputRecord::Claim::Free:
+        // Nothing is there to replace; should a file come under the name while the job runs, it is kept.
+        return false;
+    case OutputRecord::Claim::Own:
+        return true;
+    case OutputRecord::Claim::Another:
+        break;
+    }
+    if (replaceAll_) {
+        return true;
+    }
+    switch (program_.messages().ask(
+        QStringLiteral("%1\nalready exists.\n\nReplace it with the conversion of\n%2?").arg(output, input))) {
+    case MessageSeam::Answer::YesToAll:
+        replaceAll_ = true;
+        return true;
+    case MessageSeam::Answer::Yes:
+        return true;
+    case MessageSeam::Answer::No:
+        break;
+    }
+    qCInfo(lcCodec) << "kept" << output << "and passed over the job from" << input;
+    return std::nullopt;
+}
+
+void frmDecoder::prepareJob(ConversionComponent &component, const QString &input, const QString &output, bool replace)
+{
+    jobInput_ = input;
+    jobOutput_ = output;
+    component.SetReplaceExisting(replace);
+    component.SetFiles(input, output);
+}
+
+JobOutcome frmDecoder::jobEnded(const ConversionComponent &component, bool succeeded, int row)
+{
+    const JobOutcome outcome = !succeeded            ? JobOutcome::Failed
+                               : component.IsShort() ? JobOutcome::Short
+                                                     : JobOutcome::Complete;
+    if (succeeded) {
+        made_.noteMade(jobInput_, jobOutput_);
+    }
+    if (outcome != JobOutcome::Complete) {
+        qCWarning(lcCodec) << "converting" << jobInput_ << "to" << jobOutput_
+                           << (succeeded ? "ended short: the input holds less than it announces" : "failed");
+    }
+    showOutcome(row, outcome);
+    return outcome;
+}
+
+void frmDecoder::showOutcome(int row, JobOutcome outcome)
+{
+    jobrows::setOutcome(List2, row, outcome);
+    lblComplete->setText(outcomeText(outcome));
+}
+
+JobOutcome frmDecoder::rowOutcome(int row) const
+{
+    return jobrows::outcome(List2, row);
 }
 
 void frmDecoder::selectRow(int row)
@@ -614,7 +722,7 @@ void frmDecoder::paintEvent(QPaintEvent *)
 void frmDecoder::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     drag_->press(event);

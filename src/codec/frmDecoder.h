@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/CommonDialog.h"
+#include "codec/JobOutcome.h"
+#include "codec/OutputRecord.h"
 #include "components/Mp3Enc.h"
 #include "components/Mp3Play.h"
 
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class Program;
 class QComboBox;
@@ -27,6 +30,10 @@ class SurfaceDrag;
 //
 // The window is loaded by the Tools menu and unloaded by its close image or "Exit Encoder/Decoder"; unloading
 // stops a running job, which leaves nothing under its output name.
+//
+// A job whose output name is taken by a file it did not make asks the user first: Yes replaces the file, Yes to
+// All does so for the rest of the batch, No passes the job over and the batch goes on. Each job's outcome stays on
+// its row of List2 after the batch.
 class frmDecoder : public QWidget
 {
     Q_OBJECT
@@ -55,6 +62,9 @@ public:
     qint32 EncodeCursor = 0;
     qint32 DecodeCursor = 0;
 
+    // The outcome shown on a job's row: None until the job of the running or last batch is over.
+    JobOutcome rowOutcome(int row) const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -81,10 +91,22 @@ private:
     void encodeJob();
     void encodeProgress(qint32 position);
     void encodeFinished(bool succeeded);
+    void endEncoding();
     void startDecoding();
     void decodeJob();
     void decodeProgress(qint32 position);
     void decodeFinished(bool succeeded);
+    void endDecoding();
+
+    // Whether a job may write its output, asking the user when a file the job did not make is there: nothing when
+    // the user keeps that file (the job is passed over), otherwise whether the job may replace what is under the
+    // name when it ends.
+    std::optional<bool> mayWrite(const QString &input, const QString &output);
+    // Prepares a component's job on these paths, as mayWrite allowed.
+    void prepareJob(ConversionComponent &component, const QString &input, const QString &output, bool replace);
+    // The outcome of the job that just ended, on its row and in the job status; the output it made is noted.
+    JobOutcome jobEnded(const ConversionComponent &component, bool succeeded, int row);
+    void showOutcome(int row, JobOutcome outcome);
 
     void selectRow(int row);
     void setTwipWidth(QWidget *widget, int twipWidth);
@@ -98,4 +120,10 @@ private:
     QPointer<QWindow> lastFocus_;
     // Width in twips of the decoding bar's frame for the running job.
     int decodeFrameTwips_ = 1695;
+    // The paths of the running job, for its end.
+    QString jobInput_;
+    QString jobOutput_;
+    // The outputs that jobs of this window made, and whether the running batch was told Yes to All.
+    OutputRecord made_;
+    bool replaceAll_ = false;
 };

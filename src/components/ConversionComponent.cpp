@@ -3,7 +3,10 @@
 ConversionComponent::ConversionComponent(QObject *parent)
     : QObject(parent), runner_(
                            this, [this](qint32 position) { emit Progress(position); },
-                           [this](bool succeeded) { emit Finished(succeeded); })
+                           [this](ConversionEnd end) {
+                               short_ = end == ConversionEnd::Short;
+                               emit Finished(end != ConversionEnd::Failed);
+                           })
 {
 }
 
@@ -31,7 +34,13 @@ bool ConversionComponent::IsRunning() const
     return runner_.isRunning();
 }
 
+void ConversionComponent::SetReplaceExisting(bool replace)
+{
+    replaceExisting_ = replace;
+}
+
 void ConversionComponent::startConversion(ConversionRunner::Conversion conversion)
 {
-    runner_.start(input_, output_, std::move(conversion));
+    short_ = false;
+    runner_.start(input_, output_, std::move(conversion), replaceExisting_);
 }

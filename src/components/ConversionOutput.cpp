@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -18,6 +19,22 @@ namespace
 QString systemError(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Renames from to to unless something is under to already (errno EEXIST then). A file system that has no rename
+// of that kind (some network and FUSE ones) gets a look before the rename, which leaves a moment between the two.
+bool renameKeepingExisting(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    struct stat existing = {};
+    if (::lstat(to.constData(), &existing) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.constData(), to.constData()) == 0;
 }
 
 } // namespace
@@ -60,7 +77,7 @@ bool ConversionOutput::create(const QString &target, QString &error)
     return false;
 }
 
-bool ConversionOutput::commit(QString &error)
+bool ConversionOutput::commit(QString &error, bool replaceExisting)
 {
     if (temporaryPath_.isEmpty()) {
         error = QStringLiteral("Nothing was written");
@@ -73,7 +90,15 @@ bool ConversionOutput::commit(QString &error)
         discard();
         return false;
     }
-    if (std::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(target_).constData()) != 0) {
+    const QByteArray from = QFile::encodeName(temporaryPath_);
+    const QByteArray to = QFile::encodeName(target_);
+    if (!replaceExisting && !renameKeepingExisting(from, to)) {
+        error = errno == EEXIST ? QStringLiteral("%1 appeared while the job ran; it is kept").arg(target_)
+                                : QStringLiteral("Cannot write %1: %2").arg(target_, systemError(errno));
+        discard();
+        return false;
+    }
+    if (replaceExisting && std::rename(from.constData(), to.constData()) != 0) {
         error = QStringLiteral("Cannot write %1: %2").arg(target_, systemError(errno));
         discard();
         return false;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <exception>
 #include <sys/stat.h>
@@ -28,7 +29,7 @@ ConversionTask::ConversionTask(QString input, int outputFd, const std::atomic<bo
 
 void ConversionTask::progress(qint64 done, qint64 total)
 {
-    const qint32 position = conversionPosition(done, total);
+    const qint32 position = qMin(conversionPosition(done, total), conversionTotal - 1);
     const qint32 percent = qint32(qint64(position) * 100 / conversionTotal);
     if (percent <= lastPercent_)
         return;
@@ -42,9 +43,16 @@ bool ConversionTask::fail(const QString &reason) const
     return false;
 }
 
+void ConversionTask::endsShort(const QString &reason)
+{
+    qCWarning(lcConversion).noquote() << input_ << ":" << reason;
+    short_ = true;
+}
+
 struct ConversionRunner::Job {
     QString input;
     QString output;
+    bool replaceExisting = true;
     std::atomic<bool> cancelled{false};
     ConversionOutput file;
 };
@@ -76,7 +84,7 @@ QString refusal(const QString &input, const QString &output)
 } // namespace
 
 ConversionRunner::ConversionRunner(QObject *owner, std::function<void(qint32)> progress,
-                                   std::function<void(bool)> finished)
+                                   std::function<void(ConversionEnd)> finished)
     : owner_(owner), progress_(std::move(progress)), finished_(std::move(finished))
 {
 }
@@ -86,7 +94,7 @@ ConversionRunner::~ConversionRunner()
     stop();
 }
 
-void ConversionRunner::start(const QString &input, const QString &output, Conversion conversion)
+void ConversionRunner::start(const QString &input, const QString &output, Conversion conversion, bool replaceExisting)
 {
     stop();
     const quint64 generation = ++generation_;
@@ -94,6 +102,7 @@ void ConversionRunner::start(const QString &input, const QString &output, Conver
     job_ = std::make_shared<Job>();
     job_->input = input;
     job_->output = output;
+    job_->replaceExisting = replaceExisting;
 
     auto report = [this, generation](qint32 position) {
         QMetaObject::invokeMethod(
@@ -101,6 +110,7 @@ void ConversionRunner::start(const QString &input, const QString &output, Conver
     };
     worker_ = std::thread([this, job = job_, conversion = std::move(conversion), report, generation] {
         bool converted = false;
+        bool shortOfInput = false;
         ConversionTask task(job->input, -1, job->cancelled, report);
         if (const QString reason = refusal(job->input, job->output); !reason.isEmpty()) {
             task.fail(reason);
@@ -114,12 +124,13 @@ void ConversionRunner::start(const QString &input, const QString &output, Conver
                 writing.fail(QString::fromLocal8Bit(e.what()));
             }
             if (converted)
-                writing.progress(1, 1);
+                shortOfInput = writing.isShort();
             else
                 job->file.discard();
         }
         QMetaObject::invokeMethod(
-            owner_, [this, generation, converted] { deliverEnd(generation, converted); }, Qt::QueuedConnection);
+            owner_, [this, generation, converted, shortOfInput] { deliverEnd(generation, converted, shortOfInput); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -151,20 +162,29 @@ void ConversionRunner::deliverProgress(quint64 generation, qint32 position)
     progress(position);
 }
 
-void ConversionRunner::deliverEnd(quint64 generation, bool converted)
+void ConversionRunner::deliverEnd(quint64 generation, bool converted, bool shortOfInput)
 {
     if (!running_ || generation != generation_)
         return;
     join();
-    bool succeeded = false;
+    ConversionEnd end = ConversionEnd::Failed;
     if (converted) {
         QString error;
-        succeeded = job_->file.commit(error);
-        if (!succeeded)
+        if (job_->file.commit(error, job_->replaceExisting))
+            end = shortOfInput ? ConversionEnd::Short : ConversionEnd::Complete;
+        else
             qCWarning(lcConversion).noquote() << job_->input << ":" << error;
     }
     job_.reset();
     running_ = false;
+    // Copies: a receiver of the events may end the component, and with it this runner.
+    const auto progress = progress_;
     const auto finished = finished_;
-    finished(succeeded);
+    if (end == ConversionEnd::Complete) {
+        const QPointer<QObject> owner(owner_);
+        progress(conversionTotal);
+        if (!owner)
+            return;
+    }
+    finished(end);
 }

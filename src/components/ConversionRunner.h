@@ -18,6 +18,10 @@ inline constexpr qint32 conversionTotal = 16950;
 // The progress position of a job that has done `done` of `total` units of its input: 0 to conversionTotal.
 qint32 conversionPosition(qint64 done, qint64 total);
 
+// How a job ended: with all that its input holds written, with what could be read of an input that holds less
+// than it announces (a cut or damaged file), or with nothing written.
+enum class ConversionEnd { Complete, Short, Failed };
+
 // What a conversion sees of its job while it runs on the worker thread.
 class ConversionTask
 {
@@ -30,10 +34,15 @@ public:
     // True once the job was stopped: the conversion returns as soon as it can; what it wrote is thrown away.
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
     // Tells how far the conversion got. Positions go out only when they reach a new hundredth of the job, so a
-    // job reports at most about a hundred times however often this is called.
+    // job reports at most about a hundred times however often this is called. They stay short of the end: the
+    // runner reports the end itself once the output is in place, so a job that fails at its very end never showed
+    // it.
     void progress(qint64 done, qint64 total);
     // Logs why the job failed and returns false, for `return task.fail(...)`.
     bool fail(const QString &reason) const;
+    // Logs why the conversion wrote less than its input announced; the job then ends short rather than complete.
+    void endsShort(const QString &reason);
+    bool isShort() const { return short_; }
 
 private:
     QString input_;
@@ -41,6 +50,7 @@ private:
     const std::atomic<bool> &cancelled_;
     std::function<void(qint32)> report_;
     qint32 lastPercent_ = -1;
+    bool short_ = false;
 };
 
 // Runs one conversion at a time on a worker thread for a component, and raises its progress and its end on the
@@ -49,14 +59,17 @@ private:
 // The conversion writes into a temporary file beside the output; the runner renames it over the output on the
 // owner's thread when the conversion succeeded, and removes it otherwise. A stopped job raises nothing more and
 // leaves no file behind, also when it had finished but its end was not yet delivered.
+//
+// Progress reaches conversionTotal only for a job that ends complete, just before its end is raised.
 class ConversionRunner
 {
 public:
-    // The conversion proper: reads task.input() and writes the output through task.outputFd(). True on success.
+    // The conversion proper: reads task.input() and writes the output through task.outputFd(). True on success
+    // (short or not: see ConversionTask::endsShort).
     using Conversion = std::function<bool(ConversionTask &task)>;
 
     // progress and finished are called on owner's thread, and never after stop() or the runner's end.
-    ConversionRunner(QObject *owner, std::function<void(qint32)> progress, std::function<void(bool)> finished);
+    ConversionRunner(QObject *owner, std::function<void(qint32)> progress, std::function<void(ConversionEnd)> finished);
     // Stops a running job.
     ~ConversionRunner();
 
@@ -65,8 +78,10 @@ public:
 
     // Starts converting input to output; a job still running is stopped first. A job that cannot even begin
     // (no input or output named, the input not a regular file, the output naming the input itself) ends with
-    // finished(false) like any failed job, after this call returned.
-    void start(const QString &input, const QString &output, Conversion conversion);
+    // ConversionEnd::Failed like any failed job, after this call returned. Unless replaceExisting, a file that
+    // is under the output name when the job ends is kept and the job fails: the caller found none there, or was
+    // told not to replace it.
+    void start(const QString &input, const QString &output, Conversion conversion, bool replaceExisting);
     // Stops the running job promptly (the conversion checks for it between small blocks) and waits for the
     // worker; nothing of the job is left on disk and nothing more is raised for it. Harmless when none runs.
     void stop();
@@ -76,12 +91,12 @@ private:
     struct Job;
 
     void deliverProgress(quint64 generation, qint32 position);
-    void deliverEnd(quint64 generation, bool converted);
+    void deliverEnd(quint64 generation, bool converted, bool shortOfInput);
     void join();
 
     QObject *owner_;
     std::function<void(qint32)> progress_;
-    std::function<void(bool)> finished_;
+    std::function<void(ConversionEnd)> finished_;
     std::shared_ptr<Job> job_;
     std::thread worker_;
     // Counts started jobs; events of any job but the current running one are dropped on arrival.

@@ -1,14 +1,15 @@
 // The MP3 encoder library (libmp3lame), opened when the first WAV file converts to MP3. Without it, the encoder
 // cannot start and the conversion fails.
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 
 #include <lame/lame.h>
 
 namespace
 {
 
-LazyLibrary lame({"libmp3lame.so.0"});
+LazyLibrary lame({"libmp3lame.so.0"}, lcEngine());
 
 } // namespace
 

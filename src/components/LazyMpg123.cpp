@@ -1,14 +1,15 @@
 // The MP3 decoder library (libmpg123), opened when the first song opens or the first MP3 converts. Without it, every
 // MP3 fails to open the way a damaged one does.
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 
 #include <mpg123.h>
 
 namespace
 {
 
-LazyLibrary mpg123({"libmpg123.so.0"});
+LazyLibrary mpg123({"libmpg123.so.0"}, lcEngine());
 
 constexpr const char *Missing = "the MP3 decoder library (libmpg123.so.0) is missing";
 

@@ -1,14 +1,15 @@
 // The sound server's client library (libpulse), opened when the first song plays. Every function the engine calls
 // forwards to the library; without it, the sound output cannot start and the engine plays into its silent sink.
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 
 #include <pulse/pulseaudio.h>
 
 namespace
 {
 
-LazyLibrary pulse({"libpulse.so.0"});
+LazyLibrary pulse({"libpulse.so.0"}, lcEngine());
 
 constexpr const char *Missing = "the sound server's client library (libpulse.so.0) is missing";
 

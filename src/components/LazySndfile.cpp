@@ -1,14 +1,15 @@
 // The sound-file library (libsndfile), opened when the first conversion reads or writes a WAV file. Without it, a
 // conversion fails as it does for a file that cannot be read or written.
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 
 #include <sndfile.h>
 
 namespace
 {
 
-LazyLibrary sndfile({"libsndfile.so.1"});
+LazyLibrary sndfile({"libsndfile.so.1"}, lcEngine());
 
 constexpr const char *Missing = "the sound-file library (libsndfile.so.1) is missing";
 

@@ -78,7 +78,9 @@ signals:
     // The open song has played to its natural end. Not raised by Stop.
     void PlayEnded();
     // SongLength (and TotalTime) of the open song changed: a file without a LAME/Xing header opens with a length
-    // estimated from its size, and its frames are counted while it plays; this comes once the count is in.
+    // estimated from its size, and a file cut short of its header's stream with the header's length, which it
+    // cannot fill; the frames of either are counted while it plays, and this comes once the count is in. The
+    // count is the length that plays.
     void SongLengthChanged();
 
 private:

@@ -20,8 +20,8 @@ class PlaybackWorker;
 // The engine as the user-interface thread sees it: every call returns when its work is done on the engine
 // thread, and song properties, position and level are answered at once without asking that thread. The end of
 // a song arrives as playEnded on the user-interface thread, and only for the run that is current. A song whose
-// length is only estimated when it opens (no LAME/Xing header) is counted on a thread of its own while it plays;
-// lengthChanged tells when the exact length is in.
+// length is not exact when it opens (no LAME/Xing header, or a file cut short of the one it has) is counted on a
+// thread of its own while it plays; lengthChanged tells when the exact length is in.
 class MSoundEngine : public QObject
 {
     Q_OBJECT
@@ -58,7 +58,7 @@ public:
 
 signals:
     void playEnded();
-    // The open song's exact length replaced the estimate it opened with.
+    // The open song's exact length replaced the one it opened with (an estimate, or a cut file's header's).
     void lengthChanged();
 
 private:

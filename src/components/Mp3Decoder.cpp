@@ -1,6 +1,7 @@
 #include "components/Mp3Decoder.h"
 
 #include "components/EngineLog.h"
+#include "components/XingHeader.h"
 
 #include <QFile>
 
@@ -47,6 +48,23 @@ bool hasId3v1(int fd, qint64 fileSize)
     return fileSize >= 128 && ::pread(fd, marker, sizeof marker, fileSize - 128) == qint64(sizeof marker) &&
            std::memcmp(marker, "TAG", 3) == 0;
 }
+
+// Whether the file ends before the stream its Xing/Info header describes: a download cut short, a copy that
+// broke off. Such a file plays less than the header's length; a header that cannot be read here counts as whole.
+bool endsBeforeItsHeaderSays(int fd, qint64 fileSize)
+{
+    const qint64 streamStart = id3v2Size(fd);
+    // The header frame follows the tag at once in files that encoders write; a little room for stray bytes.
+    unsigned char head[4096 + 256];
+    const ssize_t got = ::pread(fd, head, sizeof head, off_t(streamStart));
+    if (got <= 0)
+        return false;
+    const std::optional<qint64> end = xingStreamEnd(head, std::size_t(got));
+    return end && streamStart + *end > fileSize;
+}
+
+// libmpg123 trims the Layer III decoder's own delay from the start of the sound along with the encoder's.
+constexpr qint64 DecoderDelaySamples = 529;
 
 QString notMpeg(const QString &path)
 {
@@ -275,10 +293,17 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
     if (!headerFrame)
         mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_FUZZY, 0.0);
 
+    // A file cut short of its header's stream plays less than the header's length: its frames are counted as
+    // those of a file without a header are.
+    const bool cut = headerFrame && endsBeforeItsHeaderSays(fd, status.st_size);
+    if (cut)
+        qCWarning(lcEngine) << path << "ends before the length its header gives; its frames are counted";
+
     decoder->rate_ = int(rate);
     decoder->channels_ = channels;
     decoder->length_ = length;
-    decoder->exact_ = headerFrame;
+    decoder->headerLength_ = headerFrame ? length : 0;
+    decoder->exact_ = headerFrame && !cut;
 
     mpg123_frameinfo2 info{};
     mpg123_info(handle, &info);
@@ -308,14 +333,26 @@ std::optional<Mp3Scan> Mp3Decoder::scan(int fd, const std::atomic<bool> &cancel)
     int encoding = 0;
     if (mpg123_replace_reader_handle(handle.get(), &Reader::read, &Reader::seek, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle.get(), &reader) != MPG123_OK ||
-        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK ||
-        mpg123_scan(handle.get()) != MPG123_OK || cancel.load()) {
+        mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK) {
+        mpg123_close(handle.get());
+        return std::nullopt;
+    }
+    long encoderDelay = -1;
+    double unused = 0;
+    mpg123_getstate(handle.get(), MPG123_ENC_DELAY, &encoderDelay, &unused);
+    const qint64 headerFrames = mpg123_framelength(handle.get());
+    if (mpg123_scan(handle.get()) != MPG123_OK || cancel.load()) {
         mpg123_close(handle.get());
         return std::nullopt;
     }
     Mp3Scan scan;
     scan.lengthFrames = mpg123_length(handle.get());
     const qint64 frames = mpg123_framelength(handle.get());
+    // Where fewer frames are found than a header gives (a cut file), libmpg123 stops trimming on the counting
+    // handle and counts every sample of every frame; a decoder that plays the file still trims the start as its
+    // header says. The count is made to match what is played.
+    if (encoderDelay >= 0 && frames < headerFrames)
+        scan.lengthFrames -= encoderDelay + DecoderDelaySamples;
     scan.bitRate = averageBitRate(fd, frames, mpg123_spf(handle.get()), rate);
     off_t *offsets = nullptr;
     size_t fill = 0;

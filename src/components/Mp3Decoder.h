@@ -30,6 +30,8 @@ struct Mp3Scan {
 // A file whose LAME/Xing header tells its length is exact from the start. A file without one opens at once with
 // a length estimated from its size and first frame; scan() counts its frames (on any thread, on a descriptor of
 // its own) and applyScan() then makes length and seeking exact. Until then a seek lands on an estimated place.
+// A file that ends before the stream its header describes (cut short) opens with the header's length, which it
+// cannot fill, and is counted the same way: the count, the length that plays, then replaces the header's.
 //
 // A stretch that holds no MPEG frame (zeros padding a half-downloaded file) is searched for the next frame for at
 // most JunkLimitBytes; past that the song ends there. Damage that still looks like frames now and then (noise) is
@@ -64,6 +66,9 @@ public:
     int bitRate() const { return bitRate_; }
     // False while the length is an estimate that a scan has yet to make exact.
     bool lengthExact() const { return exact_; }
+    // The length that the file's LAME/Xing header gives, in sample frames; 0 without a header. A cut or damaged
+    // file decodes to less.
+    qint64 headerLengthFrames() const { return headerLength_; }
     // A descriptor of the caller's own onto the open file (for a scan on another thread); invalid on failure.
     UniqueFd duplicateFile() const;
     // Takes the exact length, average bit rate and frame index that scan() found for this file.
@@ -95,6 +100,7 @@ private:
     int rate_ = 0;
     int channels_ = 0;
     qint64 length_ = 0;
+    qint64 headerLength_ = 0;
     int bitRate_ = 0;
     qint64 position_ = 0;
     bool ended_ = false;

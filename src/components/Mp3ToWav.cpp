@@ -54,10 +54,15 @@ bool decodeMp3ToWav(ConversionTask &task)
     }
     if (task.cancelled())
         return false;
-    if (mp3->position() < length - frameSamples)
-        return task.fail(QStringLiteral("The MP3 data is damaged or ends early: %1 of %2 sample frames decoded")
-                             .arg(mp3->position())
-                             .arg(length));
+    if (mp3->position() == 0)
+        return task.fail(QStringLiteral("No sound could be decoded"));
+    // What a cut or damaged file still holds is written, as it plays; the job ends short of what the header gives.
+    const qint64 announced = mp3->headerLengthFrames();
+    if (mp3->position() < announced - frameSamples)
+        task.endsShort(QStringLiteral("The MP3 data is damaged or ends early: %1 of the %2 sample frames its header "
+                                      "gives were decoded and written")
+                           .arg(mp3->position())
+                           .arg(announced));
     // Closing writes the final header; a full disk can refuse it even now.
     if (sf_close(wav.release()) != 0)
         return task.fail(QStringLiteral("Cannot finish the WAV file"));

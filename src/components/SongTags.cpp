@@ -1,7 +1,8 @@
 #include "components/SongTags.h"
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
 #include "components/TagReader.h"
+#include "core/LazyLibrary.h"
 
 #include <QFile>
 
@@ -17,7 +18,8 @@ namespace
 LazyLibrary &tagReader()
 {
     static LazyLibrary module(
-        LazyLibrary::modulePaths("libvelloro_tagreader.so", VELLORO_TAGREADER_BUILD_DIR, VELLORO_BUILD_TREE));
+        LazyLibrary::modulePaths("libvelloro_tagreader.so", VELLORO_TAGREADER_BUILD_DIR, VELLORO_BUILD_TREE),
+        lcEngine());
     return module;
 }
 

@@ -26,8 +26,6 @@ namespace
 const QColor Red(0xff, 0x00, 0x00);
 const QColor Grey(0xc0, 0xc0, 0xc0);
 
-// The pause between songs: three steps of the end-of-song chain, 2.4 s in all.
-constexpr int EndOfSongStepMs = 800;
 // The now-playing display's refresh while a song plays.
 constexpr int NowPlayingRefreshMs = 500;
 // A held volume key steps the volume by VolumeRampStep this often.
@@ -44,7 +42,6 @@ Player::Player(Program &program)
     setWindowTitle(QStringLiteral(" "));
     setWindowIcon(ProgramIcon());
     resize(twips::toPixels(4050), twips::toPixels(1935));
-    MSound1.setObjectName(QStringLiteral("MSound1"));
     HiTime1.setObjectName(QStringLiteral("HiTime1"));
     HiTime2.setObjectName(QStringLiteral("HiTime2"));
     // The timer component's own starting interval, kept until the level display's start-up sets one.
@@ -52,41 +49,21 @@ Player::Player(Program &program)
     HiTime2.SetInterval(15);
     buildElements();
 
-    setTimer(Timer1, QStringLiteral("Timer1"), EndOfSongStepMs);
-    setTimer(Timer2, QStringLiteral("Timer2"), EndOfSongStepMs);
-    setTimer(Timer3, QStringLiteral("Timer3"), EndOfSongStepMs);
-    setTimer(Timer5, QStringLiteral("Timer5"), NowPlayingRefreshMs);
-    setTimer(Timer6, QStringLiteral("Timer6"), VolumeRampMs);
-    setTimer(Timer7, QStringLiteral("Timer7"), VolumeRampMs);
+    setTimer(refreshTimer, QStringLiteral("Timer5"), NowPlayingRefreshMs);
+    setTimer(volumeDownRamp, QStringLiteral("Timer6"), VolumeRampMs);
+    setTimer(volumeUpRamp, QStringLiteral("Timer7"), VolumeRampMs);
 
-    // The end-of-song chain: three 800 ms steps, then the next song.
-    connect(&Timer1, &QTimer::timeout, this, [this] {
-        Timer1.stop();
-        Timer2.start();
-    });
-    connect(&Timer2, &QTimer::timeout, this, [this] {
-        Timer3.start();
-        Timer2.stop();
-    });
-    connect(&Timer3, &QTimer::timeout, this, [this] {
-        Playit();
-        Timer3.stop();
-    });
-    connect(&Timer5, &QTimer::timeout, this, &Player::refreshNowPlaying);
-    connect(&Timer6, &QTimer::timeout, this, [this] { StepVolume(false, VolumeRampStep); });
-    connect(&Timer7, &QTimer::timeout, this, [this] { StepVolume(true, VolumeRampStep); });
+    connect(&refreshTimer, &QTimer::timeout, this, &Player::refreshNowPlaying);
+    connect(&volumeDownRamp, &QTimer::timeout, this, [this] { transport().stepVolume(false, VolumeRampStep); });
+    connect(&volumeUpRamp, &QTimer::timeout, this, [this] { transport().stepVolume(true, VolumeRampStep); });
     connect(&HiTime1, &HiTime::Tick, this, &Player::randomTick);
     connect(&HiTime2, &HiTime::Tick, this, &Player::envelopeTick);
-    connect(&MSound1, &MSound::PlayEnded, this, &Player::playEnded);
-    connect(&MSound1, &MSound::SongLengthChanged, this, &Player::songLengthChanged);
     connect(&trayClicks_, &TrayClicks::mouseMessage, this, &Player::TrayMessage);
-    // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
-    // walk, so that the program ends at once instead of after the whole walk.
-    connect(&program_, &Program::ending, this, [this] { MSound1.StopSearch(); });
+    connectTransport();
 
     connect(&program_.playlist(), &PlaylistModel::shuffleModeChanged, this, [this](bool shuffled) {
-        Shuffle1->setShown(!shuffled);
-        Shuffle2->setShown(shuffled);
+        shuffleOnKey->setShown(!shuffled);
+        shuffleOffKey->setShown(shuffled);
     });
 }
 
@@ -135,122 +112,119 @@ void Player::buildElements()
 
     // Elements made later lie in front: the time labels go under the two panels that frame them, and then take the
     // room between them.
-    Label7 = label(this, QStringLiteral("Label7"), TimeRowText(QTime(0, 0)), 530, 300, timeFont);
-    Label4 = label(this, QStringLiteral("Label4"), TimeRowText(QTime(0, 0)), 525, 495, timeFont);
-    Picture2 = makeBlackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
-    Label1 = label(Picture2, QStringLiteral("Label1"), QStringLiteral("Total"), 0, 10, timeFont);
-    Label3 = label(Picture2, QStringLiteral("Label3"), QStringLiteral("Time"), 0, 200, timeFont);
-    Picture3 = makeBlackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
-    Label5 = label(Picture3, QStringLiteral("Label5"), QStringLiteral("00"), 0, 0, timeFont);
-    Label6 = label(Picture3, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
+    totalTime = label(this, QStringLiteral("Label7"), TimeRowText(QTime(0, 0)), 530, 300, timeFont);
+    elapsedTime = label(this, QStringLiteral("Label4"), TimeRowText(QTime(0, 0)), 525, 495, timeFont);
+    timeCaptionPanel = makeBlackPanel(this, QStringLiteral("Picture2"), 280, 290, 495, 375);
+    totalCaption = label(timeCaptionPanel, QStringLiteral("Label1"), QStringLiteral("Total"), 0, 10, timeFont);
+    timeCaption = label(timeCaptionPanel, QStringLiteral("Label3"), QStringLiteral("Time"), 0, 200, timeFont);
+    timeEndPanel = makeBlackPanel(this, QStringLiteral("Picture3"), 1320, 300, 270, 375);
+    totalEnd = label(timeEndPanel, QStringLiteral("Label5"), QStringLiteral("00"), 0, 0, timeFont);
+    elapsedEnd = label(timeEndPanel, QStringLiteral("Label6"), QStringLiteral("00"), 0, 200, timeFont);
     fitTimeRows();
 
-    Text1 = new QLineEdit(QStringLiteral(" "), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFrame(false);
-    Text1->setReadOnly(true);
-    Text1->setFocusPolicy(Qt::NoFocus);
-    Text1->setFont(twips::designFont(QStringLiteral("Times New Roman"), 8.25, true));
-    QPalette titlePalette = Text1->palette();
+    titleStrip = new QLineEdit(QStringLiteral(" "), this);
+    titleStrip->setObjectName(QStringLiteral("Text1"));
+    titleStrip->setFrame(false);
+    titleStrip->setReadOnly(true);
+    titleStrip->setFocusPolicy(Qt::NoFocus);
+    titleStrip->setFont(twips::designFont(QStringLiteral("Times New Roman"), 8.25, true));
+    QPalette titlePalette = titleStrip->palette();
     titlePalette.setColor(QPalette::Base, Qt::black);
     titlePalette.setColor(QPalette::Text, Red);
-    Text1->setPalette(titlePalette);
-    Text1->setTextMargins(0, 0, 0, 0);
-    twips::place(Text1, 1650, 280, 2110, 200);
+    titleStrip->setPalette(titlePalette);
+    titleStrip->setTextMargins(0, 0, 0, 0);
+    twips::place(titleStrip, 1650, 280, 2110, 200);
 
-    Label9 = label(this, QStringLiteral("Label9"), QStringLiteral("kHz"), 1680, 780, smallBold);
-    Label11 = label(this, QStringLiteral("Label11"), QStringLiteral("kbps"), 1680, 990, smallBold);
-    Label16 = label(this, QStringLiteral("Label16"), QStringLiteral("Tags"), 2880, 780, smallBold);
-    Label17 = label(this, QStringLiteral("Label17"), QStringLiteral("Vol"), 2880, 990, smallBold);
-    for (QLabel *caption : {Label9, Label11, Label16, Label17}) {
+    rateCaption = label(this, QStringLiteral("Label9"), QStringLiteral("kHz"), 1680, 780, smallBold);
+    bitRateCaption = label(this, QStringLiteral("Label11"), QStringLiteral("kbps"), 1680, 990, smallBold);
+    tagsCaption = label(this, QStringLiteral("Label16"), QStringLiteral("Tags"), 2880, 780, smallBold);
+    volumeCaption = label(this, QStringLiteral("Label17"), QStringLiteral("Vol"), 2880, 990, smallBold);
+    for (QLabel *caption : {rateCaption, bitRateCaption, tagsCaption, volumeCaption}) {
         setTextColour(caption, Grey);
     }
-    Label16->setToolTip(QStringLiteral("Click to display tag info"));
+    tagsCaption->setToolTip(QStringLiteral("Click to display tag info"));
     // A click on the caption opens the tag viewer.
-    Label16->installEventFilter(this);
-    Label16->setCursor(Qt::PointingHandCursor);
-    Label12 = label(this, QStringLiteral("Label12"), QStringLiteral(" "), 2160, 780, smallBold);
-    Label13 = label(this, QStringLiteral("Label13"), QStringLiteral(" "), 2160, 990, smallBold);
-    twips::place(Label12, 2160, 780, 615, 180);
-    twips::place(Label13, 2160, 990, 615, 180);
-    Label15 = label(this, QStringLiteral("Label15"), QStringLiteral(" "), 3360, 780, smallBold);
-    Label14 = label(this, QStringLiteral("Label14"), QStringLiteral("10"), 3360, 990, smallBold);
-    for (QLabel *value : {Label15, Label14}) {
+    tagsCaption->installEventFilter(this);
+    tagsCaption->setCursor(Qt::PointingHandCursor);
+    sampleRate = label(this, QStringLiteral("Label12"), QStringLiteral(" "), 2160, 780, smallBold);
+    bitRate = label(this, QStringLiteral("Label13"), QStringLiteral(" "), 2160, 990, smallBold);
+    twips::place(sampleRate, 2160, 780, 615, 180);
+    twips::place(bitRate, 2160, 990, 615, 180);
+    tagFlag = label(this, QStringLiteral("Label15"), QStringLiteral(" "), 3360, 780, smallBold);
+    volumeReadout = label(this, QStringLiteral("Label14"), QStringLiteral("10"), 3360, 990, smallBold);
+    for (QLabel *value : {tagFlag, volumeReadout}) {
         value->setMinimumWidth(twips::toPixels(450));
     }
-    Label18 = label(this, QStringLiteral("Label18"), QStringLiteral("Output Readaout:"), 1800, 510,
-                    twips::designFont(QStringLiteral("Small Fonts"), 6.75));
-    Label19 = label(this, QStringLiteral("Label19"), QStringLiteral(" "), 3240, 500, smallBold);
-    Label19->setMinimumWidth(twips::toPixels(450));
+    levelCaption = label(this, QStringLiteral("Label18"), QStringLiteral("Output Readaout:"), 1800, 510,
+                         twips::designFont(QStringLiteral("Small Fonts"), 6.75));
+    levelReadout = label(this, QStringLiteral("Label19"), QStringLiteral(" "), 3240, 500, smallBold);
+    levelReadout->setMinimumWidth(twips::toPixels(450));
     // The level readout changes with every tick of the level display, over a part of the skin that does not.
-    static_cast<CachedLabel *>(Label19)->setOverStillGround(true);
-    readout_ = new LevelReadout(static_cast<CachedLabel *>(Label19));
+    static_cast<CachedLabel *>(levelReadout)->setOverStillGround(true);
+    readout_ = new LevelReadout(static_cast<CachedLabel *>(levelReadout));
 
-    Picture4 = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
-    Lines = new LevelTraceWidget(Picture4);
-    Lines->setGeometry(Picture4->rect());
-    lbltme = label(Picture4, QStringLiteral("lbltme"), QStringLiteral("0"), 0, 0,
-                   twips::designFont(QStringLiteral("Small Fonts"), 6));
-    setTextColour(lbltme, QColor(0x80, 0x80, 0x80));
-    lbltme->setMinimumWidth(twips::toPixels(300));
-    Lines->setFrontElement(lbltme);
+    levelPanel = makeBlackPanel(this, QStringLiteral("Picture4"), 290, 750, 1320, 420);
+    levelTrace = new LevelTraceWidget(levelPanel);
+    levelTrace->setGeometry(levelPanel->rect());
+    intervalLabel = label(levelPanel, QStringLiteral("lbltme"), QStringLiteral("0"), 0, 0,
+                          twips::designFont(QStringLiteral("Small Fonts"), 6));
+    setTextColour(intervalLabel, QColor(0x80, 0x80, 0x80));
+    intervalLabel->setMinimumWidth(twips::toPixels(300));
+    levelTrace->setFrontElement(intervalLabel);
 
-    Picture10 = makeBlackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
-    Picture11 = new SeekThumb(*skin_, QStringLiteral("Picture11"), Picture10);
-    twips::place(Picture11, 0, 0, 435, 135);
-    Picture11->setToolTip(QStringLiteral("Seekbar"));
-    connect(Picture11, &SkinImage::mouseDown, this, [this](Qt::MouseButton, QPoint at) { thumbPressed(at); });
-    connect(Picture11, &SkinImage::mouseMove, this, [this](Qt::MouseButtons, QPoint at) { thumbMoved(at); });
-    connect(Picture11, &SkinImage::mouseUp, this, [this](Qt::MouseButton, QPoint) { thumbReleased(); });
+    seekTrack = makeBlackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
+    seekThumb = new SeekThumb(*skin_, QStringLiteral("Picture11"), seekTrack);
+    twips::place(seekThumb, 0, 0, 435, 135);
+    seekThumb->setToolTip(QStringLiteral("Seekbar"));
+    connect(seekThumb, &SkinImage::mouseDown, this, [this](Qt::MouseButton, QPoint at) { thumbPressed(at); });
+    connect(seekThumb, &SkinImage::mouseMove, this, [this](Qt::MouseButtons, QPoint at) { thumbMoved(at); });
+    connect(seekThumb, &SkinImage::mouseUp, this, [this](Qt::MouseButton, QPoint) { thumbReleased(); });
 
     // Transport row. imgPauseP is made before imgpause, so imgpause covers it while both are shown.
-    imgplay = image(QStringLiteral("imgplay"), 225, 1300, 270, 255, QStringLiteral("Play"));
-    imgPauseP = image(QStringLiteral("imgPauseP"), 510, 1300, 270, 255, QString());
-    imgPauseP->setShown(false);
-    imgpause = image(QStringLiteral("imgpause"), 510, 1300, 270, 255, QStringLiteral("Pause"));
-    imgstop = image(QStringLiteral("imgstop"), 810, 1300, 270, 255, QStringLiteral("Stop"));
-    imgseek2 = image(QStringLiteral("imgseek2"), 1080, 1300, 270, 255, QStringLiteral("Previous Song"));
-    imgSeek1 = image(QStringLiteral("imgSeek1"), 1365, 1300, 270, 255, QStringLiteral("Next Song"));
-    imgLoad = image(QStringLiteral("imgLoad"), 1650, 1300, 345, 255, QStringLiteral("Load Playlist"));
-    imgVolumeDown = image(QStringLiteral("imgVolumeDown"), 2040, 1300, 285, 255, QStringLiteral("Volume Down"));
-    imgVolumeUp = image(QStringLiteral("imgVolumeUp"), 2340, 1300, 285, 255, QStringLiteral("Volume Up"));
-    Playlist = image(QStringLiteral("Playlist"), 2790, 1300, 330, 255, QStringLiteral("Show/Hide Playlist"));
-    Shuffle2 = image(QStringLiteral("Shuffle2"), 3130, 1300, 345, 255, QString());
-    Shuffle2->setFaceColor(QColor(0x80, 0x80, 0x80));
-    Shuffle2->setShown(false);
-    Shuffle1 = image(QStringLiteral("Shuffle1"), 3130, 1300, 345, 255, QStringLiteral("Shuffle playlist"));
-    Tools = image(QStringLiteral("Tools"), 3480, 1300, 345, 255, QStringLiteral("Tools menu"));
-    ShadeMode = image(QStringLiteral("ShadeMode"), 3435, 75, 135, 150, QStringLiteral("Windows Shade Mode"));
-    Minimize = image(QStringLiteral("Minimize"), 3630, 90, 135, 120, QStringLiteral("Minimize"));
-    imgClose = image(QStringLiteral("imgClose"), 3825, 90, 120, 120, QStringLiteral("Close"));
-    Image1 = image(QStringLiteral("Image1"), 100, 720, 75, 105, QStringLiteral("Ollosiscope"));
-    Image2 = image(QStringLiteral("Image2"), 105, 870, 75, 105, QStringLiteral("Ollosiscope2"));
-    Image1->setShown(false);
-    Image2->setShown(false);
-    Image3 = image(QStringLiteral("Image3"), 100, 1020, 75, 75, QStringLiteral("timer up"));
-    Image4 = image(QStringLiteral("Image4"), 105, 1125, 75, 75, QStringLiteral("timer down"));
+    playKey = image(QStringLiteral("imgplay"), 225, 1300, 270, 255, QStringLiteral("Play"));
+    resumeKey = image(QStringLiteral("imgPauseP"), 510, 1300, 270, 255, QString());
+    resumeKey->setShown(false);
+    pauseKey = image(QStringLiteral("imgpause"), 510, 1300, 270, 255, QStringLiteral("Pause"));
+    stopKey = image(QStringLiteral("imgstop"), 810, 1300, 270, 255, QStringLiteral("Stop"));
+    previousKey = image(QStringLiteral("imgseek2"), 1080, 1300, 270, 255, QStringLiteral("Previous Song"));
+    nextKey = image(QStringLiteral("imgSeek1"), 1365, 1300, 270, 255, QStringLiteral("Next Song"));
+    loadKey = image(QStringLiteral("imgLoad"), 1650, 1300, 345, 255, QStringLiteral("Load Playlist"));
+    volumeDownKey = image(QStringLiteral("imgVolumeDown"), 2040, 1300, 285, 255, QStringLiteral("Volume Down"));
+    volumeUpKey = image(QStringLiteral("imgVolumeUp"), 2340, 1300, 285, 255, QStringLiteral("Volume Up"));
+    playlistKey = image(QStringLiteral("Playlist"), 2790, 1300, 330, 255, QStringLiteral("Show/Hide Playlist"));
+    shuffleOffKey = image(QStringLiteral("Shuffle2"), 3130, 1300, 345, 255, QString());
+    shuffleOffKey->setFaceColor(QColor(0x80, 0x80, 0x80));
+    shuffleOffKey->setShown(false);
+    shuffleOnKey = image(QStringLiteral("Shuffle1"), 3130, 1300, 345, 255, QStringLiteral("Shuffle playlist"));
+    toolsKey = image(QStringLiteral("Tools"), 3480, 1300, 345, 255, QStringLiteral("Tools menu"));
+    compactKey = image(QStringLiteral("ShadeMode"), 3435, 75, 135, 150, QStringLiteral("Windows Shade Mode"));
+    minimizeKey = image(QStringLiteral("Minimize"), 3630, 90, 135, 120, QStringLiteral("Minimize"));
+    closeKey = image(QStringLiteral("imgClose"), 3825, 90, 120, 120, QStringLiteral("Close"));
+    randomModeKey = image(QStringLiteral("Image1"), 100, 720, 75, 105, QStringLiteral("Ollosiscope"));
+    envelopeModeKey = image(QStringLiteral("Image2"), 105, 870, 75, 105, QStringLiteral("Ollosiscope2"));
+    randomModeKey->setShown(false);
+    envelopeModeKey->setShown(false);
+    fasterKey = image(QStringLiteral("Image3"), 100, 1020, 75, 75, QStringLiteral("timer up"));
+    slowerKey = image(QStringLiteral("Image4"), 105, 1125, 75, 75, QStringLiteral("timer down"));
 
-    Text2 = hiddenField(QStringLiteral("Text2"), QStringLiteral("Text2"));
-    Text3 = hiddenField(QStringLiteral("Text3"), QStringLiteral("Text3"));
-    Text14 = hiddenField(QStringLiteral("Text14"), QString());
     txtOllis = hiddenField(QStringLiteral("txtOllis"), QStringLiteral(" "));
     txtDisplay = hiddenField(QStringLiteral("txtDisplay"), QStringLiteral(" "));
 
-    connect(imgplay, &SkinImage::clicked, this, &Player::playButton);
-    connect(imgpause, &SkinImage::clicked, this, &Player::pauseButton);
-    connect(imgPauseP, &SkinImage::clicked, this, &Player::resumeButton);
-    connect(imgstop, &SkinImage::mouseDown, this, &Player::stopDown);
-    connect(imgstop, &SkinImage::mouseUp, this, &Player::stopUp);
+    connect(playKey, &SkinImage::clicked, this, [this] { transport().play(); });
+    connect(pauseKey, &SkinImage::clicked, this, [this] { transport().pause(); });
+    connect(resumeKey, &SkinImage::clicked, this, [this] { transport().resume(); });
+    connect(stopKey, &SkinImage::mouseDown, this, [this] { transport().stop(); });
+    connect(stopKey, &SkinImage::mouseUp, this, [this] { transport().stopRelease(); });
 
     // Pressed-image buttons.
     auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
-    pressed(imgSeek1, [this] { nextUp(); });
-    pressed(imgseek2, [this] { previousUp(); });
-    pressed(imgLoad, [this] { LoadPlaylist(); });
-    pressed(Image3, [this] { changeSpeed(true); });
-    pressed(Image4, [this] { changeSpeed(false); });
-    pressed(Minimize, [this] { showMinimized(); });
-    pressed(Playlist, [this] {
+    pressed(nextKey, [this] { transport().next(); });
+    pressed(previousKey, [this] { transport().previous(); });
+    pressed(loadKey, [this] { LoadPlaylist(); });
+    pressed(fasterKey, [this] { changeSpeed(true); });
+    pressed(slowerKey, [this] { changeSpeed(false); });
+    pressed(minimizeKey, [this] { showMinimized(); });
+    pressed(playlistKey, [this] {
         frmPlaylist &list = program_.playlistWindow();
         list.setVisible(!list.isVisible());
     });
@@ -266,22 +240,23 @@ void Player::buildElements()
             timer.stop();
         });
     };
-    ramp(imgVolumeUp, Timer7);
-    ramp(imgVolumeDown, Timer6);
+    ramp(volumeUpKey, volumeUpRamp);
+    ramp(volumeDownKey, volumeDownRamp);
 
-    connect(Image1, &SkinImage::clicked, this, [this] { selectRandomMode(true); });
-    connect(Image2, &SkinImage::clicked, this, [this] { selectRandomMode(false); });
-    connect(Shuffle1, &SkinImage::clicked, this,
-            [this] { ShuffleOn(program_.playlist(), program_.CurrentFile, program_.random()); });
-    connect(Shuffle2, &SkinImage::clicked, this, [this] { ShuffleOff(program_.playlist(), program_.CurrentFile); });
+    connect(randomModeKey, &SkinImage::clicked, this, [this] { selectRandomMode(true); });
+    connect(envelopeModeKey, &SkinImage::clicked, this, [this] { selectRandomMode(false); });
+    connect(shuffleOnKey, &SkinImage::clicked, this,
+            [this] { ShuffleOn(program_.playlist(), transport().CurrentFile, program_.random()); });
+    connect(shuffleOffKey, &SkinImage::clicked, this,
+            [this] { ShuffleOff(program_.playlist(), transport().CurrentFile); });
 
     connectFrame();
 }
 
 void Player::fitTimeRows()
 {
-    for (QLabel *time : {Label7, Label4}) {
-        FitTimeRow(time, Picture2, Picture3);
+    for (QLabel *time : {totalTime, elapsedTime}) {
+        FitTimeRow(time, timeCaptionPanel, timeEndPanel);
     }
 }
 

@@ -3,9 +3,8 @@
 #include "app/TrayMessage.h"
 #include "base/CommonDialog.h"
 #include "components/HiTime.h"
-#include "components/MSound.h"
 #include "playback/LoadSteps.h"
-#include "playback/SongStart.h"
+#include "playback/Transport.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,23 +34,7 @@ public:
     explicit Player(Program &program);
     ~Player() override;
 
-    // Song starts: the entry the indexes point at, one entry on, or the entry Previous stepped back to.
-    void Playit();
-    void Nextsong();
-    void Previoussong();
-    // The one song-start routine behind every play routine of the program. The routines differ only in how
-    // they step through the shuffled order: the main window's Playit lets Shuffleit pick the song in a long
-    // shuffled list, while the playlist window's Playit always plays the chosen row and then steps on.
-    enum class Start { Playit, PlaylistPlayit, Nextsong, Previoussong };
-    bool startSong(Start routine);
-    // Opens CurrentFile, plays it and shows it as playing, in the way `style` describes. A song that does not
-    // open leaves the windows as they were, apart from what the style sets before opening; reports whether the
-    // song plays.
-    bool playChosenSong(const SongStartStyle &style, bool shuffled = false);
-    // Stops the engine and the display refresh that follows it.
-    void stopSong();
-    // One volume step up or down by `step`, as the ramp and the Tools menu do it.
-    void StepVolume(bool up, int step);
+    Transport &transport() const;
     // Choose a playlist file, read it and start playing it: with this window's dialog and Playit, or with
     // another window's dialog and play routine. The compact window's load also stops the display refresh
     // with the engine and keeps LastFile, so that Play still restarts the song it knew.
@@ -60,15 +43,6 @@ public:
     void LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play, LoadFrom from = LoadFrom::Window);
     // The procedure after the dialog, for a playlist file chosen elsewhere (opened from outside, dropped).
     void LoadPlaylistFile(const QString &path, const std::function<void()> &play, LoadFrom from = LoadFrom::Window);
-    // The transport actions, which the compact window's buttons and the media-player interface run as well:
-    // play, pause, resume, the stop's press and release, and the releases of Next and Previous.
-    void playButton();
-    void pauseButton();
-    void resumeButton();
-    void stopDown();
-    void stopUp();
-    void nextUp();
-    void previousUp();
     // Lays the level display flat.
     void FlattenTrace();
     // The level display's start-up: mode from "Display", interval from "Oll Cust".
@@ -114,29 +88,27 @@ public:
     // playlist window.
     void ShadeModeClick();
 
-    // Elements.
-    SkinImage *imgplay, *imgpause, *imgPauseP, *imgstop, *imgseek2, *imgSeek1, *imgLoad;
-    SkinImage *imgVolumeDown, *imgVolumeUp, *Playlist, *Shuffle1, *Shuffle2, *Tools;
-    SkinImage *ShadeMode, *Minimize, *imgClose;
-    SkinImage *Image1, *Image2, *Image3, *Image4;
-    QLineEdit *Text1;
-    QWidget *Picture2, *Picture3, *Picture4, *Picture10;
-    SeekThumb *Picture11;
-    QLabel *Label1, *Label3, *Label4, *Label5, *Label6, *Label7, *Label9, *Label11, *Label12, *Label13;
-    QLabel *Label14, *Label15, *Label16, *Label17, *Label18, *Label19, *lbltme;
-    LevelTraceWidget *Lines;
-    // Hidden fields that hold values as text.
-    QLineEdit *Text2, *Text3, *Text14, *txtOllis, *txtDisplay;
-    QTimer Timer1, Timer2, Timer3, Timer5, Timer6, Timer7;
+    // Elements, named for what they are; each keeps its design name (imgplay, Label14, Picture11, ...) as its
+    // objectName, which the accessible names and the layouts go by.
+    SkinImage *playKey, *pauseKey, *resumeKey, *stopKey, *previousKey, *nextKey, *loadKey;
+    SkinImage *volumeDownKey, *volumeUpKey, *playlistKey, *shuffleOnKey, *shuffleOffKey, *toolsKey;
+    SkinImage *compactKey, *minimizeKey, *closeKey;
+    SkinImage *randomModeKey, *envelopeModeKey, *fasterKey, *slowerKey;
+    QLineEdit *titleStrip;
+    QWidget *timeCaptionPanel, *timeEndPanel, *levelPanel, *seekTrack;
+    SeekThumb *seekThumb;
+    QLabel *totalCaption, *timeCaption, *elapsedTime, *totalEnd, *elapsedEnd, *totalTime, *rateCaption, *bitRateCaption,
+        *sampleRate, *bitRate;
+    QLabel *volumeReadout, *tagFlag, *tagsCaption, *volumeCaption, *levelCaption, *levelReadout, *intervalLabel;
+    LevelTraceWidget *levelTrace;
+    // Hidden fields that hold the level display's stored choices as text.
+    QLineEdit *txtOllis, *txtDisplay;
+    // The now-playing refresh, every 500 ms while the transport says so.
+    QTimer refreshTimer;
+    // A held volume key steps the volume on each tick.
+    QTimer volumeDownRamp, volumeUpRamp;
     HiTime HiTime1, HiTime2;
-    MSound MSound1;
     CommonDialog CommonDialog1;
-
-signals:
-    // What the transport shows may have changed: the transport images, the song, its length or the volume. Those
-    // who report the program's state elsewhere (the media-player interface) look again then, instead of asking
-    // on a timer.
-    void nowPlayingChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -145,24 +117,23 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillSongDisplay(bool thumbToTop);
+    void connectTransport();
+    void showKeys();
+    void showSongStart(const SongStartStyle &style);
+    void showVolume();
     void fitSeekTrack();
     void songLengthChanged();
-    void playEnded();
     void refreshNowPlaying();
     void showReading();
     void randomTick();
     void envelopeTick();
     void restWhenSteady(bool traceChanged);
     void wakeLevelDisplay();
-    bool transportPlaying() const;
-    void transportChanged();
     void selectRandomMode(bool random);
     void changeSpeed(bool up);
     void thumbPressed(QPoint position);
     void thumbMoved(QPoint position);
     void thumbReleased();
-    void setPlayingImages();
     void connectFrame();
 
     void buildElements();

@@ -13,36 +13,22 @@
 
 void Player::refreshNowPlaying()
 {
-    program_.MarqueeText = RotateMarquee(program_.MarqueeText);
+    Transport &core = transport();
+    const MSound &engine = core.engine();
+    core.MarqueeText = RotateMarquee(core.MarqueeText);
     Shade &shade = program_.shade();
-    setWindowTitle(program_.MarqueeText);
-    shade.setWindowTitle(program_.MarqueeText);
-    Text1->setText(program_.MarqueeText);
-    Label7->setText(TimeRowText(MSound1.TotalTime()));
-    Label4->setText(TimeRowText(MSound1.ElapsedTime()));
-    shade.Label3->setText(TimeRowText(MSound1.ElapsedTime()));
-    Picture11->setLeftTwips(ThumbLeftForPosition(MSound1.SongPosition()));
-    Picture2->update();
-    Picture3->update();
-}
-
-void Player::StepVolume(bool up, int step)
-{
-    // Before the first song the display holds no number yet; step from the engine's own volume then.
-    bool isNumber = false;
-    int right = Text2->text().trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        right = MSound1.VolumeRight();
+    setWindowTitle(core.MarqueeText);
+    shade.setWindowTitle(core.MarqueeText);
+    titleStrip->setText(core.MarqueeText);
+    totalTime->setText(TimeRowText(engine.TotalTime()));
+    elapsedTime->setText(TimeRowText(engine.ElapsedTime()));
+    shade.Label3->setText(TimeRowText(engine.ElapsedTime()));
+    // The thumb under a drag stays where the pointer holds it, so that the release seeks to where the user let go.
+    if (!seekDragging_) {
+        seekThumb->setLeftTwips(ThumbLeftForPosition(engine.SongPosition()));
     }
-    const VolumeTarget target = StepVolumeTarget(up, step, right, MSound1.VolumeLeft(), MSound1.VolumeRight());
-    MSound1.SetVolume(target.left, target.right);
-    Text3->setText(QString::number(MSound1.VolumeLeft()));
-    Text2->setText(QString::number(MSound1.VolumeRight()));
-    if (target.stepping) {
-        program_.SavedVolume = static_cast<qint16>(Text2->text().toInt());
-    }
-    Label14->setText(QString::number(Text2->text().toInt() / 5));
-    emit nowPlayingChanged();
+    timeCaptionPanel->update();
+    timeEndPanel->update();
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing
@@ -59,7 +45,7 @@ void Player::thumbPressed(QPoint position)
         return;
     }
     seekGrabX_ = thumbPointerX(position);
-    seekDragLeft_ = Picture11->leftTwips();
+    seekDragLeft_ = seekThumb->leftTwips();
     seekTwipsPerPixel_ = twips::perPixel();
     seekDragging_ = true;
 }
@@ -69,15 +55,15 @@ void Player::thumbMoved(QPoint position)
     if (!seekDragging_) {
         return;
     }
-    const double left =
-        DragThumbLeft(seekDragLeft_, thumbPointerX(position), seekGrabX_, seekTwipsPerPixel_, MSound1.SongLength());
+    const double left = DragThumbLeft(seekDragLeft_, thumbPointerX(position), seekGrabX_, seekTwipsPerPixel_,
+                                      transport().engine().SongLength());
     seekDragLeft_ = left;
-    Picture11->setLeftTwips(left);
+    seekThumb->setLeftTwips(left);
 }
 
 void Player::thumbReleased()
 {
-    MSound1.Seek(SeekArgumentForThumb(Picture11->leftTwips()));
+    transport().seek(SeekArgumentForThumb(seekThumb->leftTwips()));
     seekDragging_ = false;
 }
 
@@ -85,13 +71,13 @@ void Player::thumbReleased()
 // neither reaches the window surface, so the click does not start a drag of the window.
 bool Player::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label16 &&
+    if (watched == tagsCaption &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton) {
             return false;
         }
-        if (event->type() == QEvent::MouseButtonRelease && Label16->rect().contains(mouse->position().toPoint())) {
+        if (event->type() == QEvent::MouseButtonRelease && tagsCaption->rect().contains(mouse->position().toPoint())) {
             Tags::Open(program_);
         }
         return true;

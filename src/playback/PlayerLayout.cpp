@@ -106,15 +106,15 @@ void Player::applyLayout(bool defaultDensity)
         }
     }
     // The time labels keep the pixels of their designed face, and take the room between the panels as placed here.
-    for (QLabel *time : {Label7, Label4}) {
+    for (QLabel *time : {totalTime, elapsedTime}) {
         time->setFont(twips::designFont(QStringLiteral("Small Fonts"), 8.25 * twips::perPixel() / 15, true));
     }
     fitTimeRows();
-    for (QLabel *readout : {Label15, Label14, Label19}) {
+    for (QLabel *readout : {tagFlag, volumeReadout, levelReadout}) {
         readout->setMinimumWidth(twips::toPixels(ReadoutMinimumWidth));
         readout->adjustSize();
     }
-    Lines->setGeometry(Picture4->rect());
-    Lines->setAlternativeLayout(true);
+    levelTrace->setGeometry(levelPanel->rect());
+    levelTrace->setAlternativeLayout(true);
     resize(twips::toPixels(3240), twips::toPixels(1548));
 }

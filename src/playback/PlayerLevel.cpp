@@ -11,7 +11,7 @@
 
 void Player::FlattenTrace()
 {
-    Lines->flatten();
+    levelTrace->flatten();
     DirectPicture::send();
     wakeLevelDisplay();
 }
@@ -27,19 +27,19 @@ void Player::showReading()
 
 void Player::randomTick()
 {
-    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    program_.OutputLevel = static_cast<float>(transport().engine().GetLevel());
     showReading();
     const TracePoints points = RandomTraceTick(program_.Trace, program_.OutputLevel, program_.random());
-    restWhenSteady(points.moved && Lines->setPoints(points.y));
+    restWhenSteady(points.moved && levelTrace->setPoints(points.y));
     DirectPicture::send();
 }
 
 void Player::envelopeTick()
 {
-    program_.OutputLevel = static_cast<float>(MSound1.GetLevel());
+    program_.OutputLevel = static_cast<float>(transport().engine().GetLevel());
     showReading();
     const TracePoints points = EnvelopeTraceTick(program_.Trace, program_.OutputLevel);
-    restWhenSteady(points.moved && Lines->setPoints(points.y));
+    restWhenSteady(points.moved && levelTrace->setPoints(points.y));
     DirectPicture::send();
 }
 
@@ -48,7 +48,7 @@ void Player::envelopeTick()
 // the mode or the speed changes, the trace is laid flat).
 void Player::restWhenSteady(bool traceChanged)
 {
-    if (traceChanged || program_.OutputLevel != 0 || transportPlaying()) {
+    if (traceChanged || program_.OutputLevel != 0 || transport().playing()) {
         return;
     }
     HiTime1.SetResting(true);
@@ -63,8 +63,8 @@ void Player::wakeLevelDisplay()
 
 void Player::selectRandomMode(bool random)
 {
-    Image1->setShown(!random);
-    Image2->setShown(random);
+    randomModeKey->setShown(!random);
+    envelopeModeKey->setShown(random);
     HiTime1.SetEnabled(random);
     HiTime2.SetEnabled(!random);
     wakeLevelDisplay();
@@ -85,8 +85,8 @@ void Player::changeSpeed(bool up)
     }
     if (!result.shownInterval.isEmpty()) {
         txtOllis->setText(result.shownInterval);
-        lbltme->setText(result.shownInterval);
-        lbltme->adjustSize();
+        intervalLabel->setText(result.shownInterval);
+        intervalLabel->adjustSize();
     }
     // The stored value is the number the hidden field holds; a blank field stores 0.
     program_.settings().write(stored::OllCust, txtOllis->text().trimmed().toInt());
@@ -105,8 +105,8 @@ void Player::ApplyStoredDisplay()
     const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
     const LevelStartup startup = LevelDisplayStartup(display, stored::NotStored, now);
     txtDisplay->setText(display);
-    Image1->setShown(!startup.randomMode);
-    Image2->setShown(startup.randomMode);
+    randomModeKey->setShown(!startup.randomMode);
+    envelopeModeKey->setShown(startup.randomMode);
     HiTime1.SetEnabled(startup.timers.enabled1);
     HiTime2.SetEnabled(startup.timers.enabled2);
     wakeLevelDisplay();
@@ -116,7 +116,7 @@ void Player::ApplyStoredOllCust()
 {
     const QString ollCust = program_.settings().read(stored::OllCust);
     // The interval goes to the timer of the mode in force: random mode while Image2 is shown.
-    const QString mode = Image2->isShown() ? QStringLiteral("True") : QStringLiteral("False");
+    const QString mode = envelopeModeKey->isShown() ? QStringLiteral("True") : QStringLiteral("False");
     const LevelTimers now{HiTime1.Interval(), HiTime1.Enabled(), HiTime2.Interval(), HiTime2.Enabled()};
     const LevelStartup startup = LevelDisplayStartup(mode, ollCust, now);
     HiTime1.SetInterval(startup.timers.interval1);
@@ -125,8 +125,8 @@ void Player::ApplyStoredOllCust()
     HiTime2.SetEnabled(startup.timers.enabled2);
     wakeLevelDisplay();
     txtOllis->setText(startup.txtOllis);
-    lbltme->setText(startup.lbltme);
-    lbltme->adjustSize();
+    intervalLabel->setText(startup.lbltme);
+    intervalLabel->adjustSize();
     if (startup.flatten) {
         FlattenTrace();
     }

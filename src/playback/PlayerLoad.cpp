@@ -76,7 +76,7 @@ LoadSteps Player::loadSteps()
         {QStringLiteral("play index and volume"),
          [this] {
              program_.playlist().PlayIndex = 0;
-             program_.SavedVolume = 0;
+             transport().SavedVolume = 0;
              return true;
          }},
     };
@@ -109,7 +109,7 @@ LoadSteps Player::loadSteps()
              }
              const bool read = ReadPL(program_.PlaylistFile, program_.playlist());
              program_.playlist().RebuildNames();
-             const bool started = startSong(Start::Playit);
+             const bool started = transport().Playit();
              return read && started;
          }},
         {QStringLiteral("preferences on first run"),
@@ -185,7 +185,7 @@ void Player::SavePlaylistSetting()
     const bool hasPlaylist = !program_.PlaylistFile.isEmpty();
     program_.settings().write(stored::PlaylistFile, hasPlaylist ? program_.PlaylistFile : QString(stored::NotStored));
     if (hasPlaylist) {
-        imgClose->setShown(false);
+        closeKey->setShown(false);
     }
 }
 

@@ -6,7 +6,7 @@
 
 void Player::LoadPlaylist()
 {
-    LoadPlaylist(CommonDialog1, [this] { Playit(); });
+    LoadPlaylist(CommonDialog1, [this] { transport().Playit(); });
 }
 
 void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &play, LoadFrom from)
@@ -24,19 +24,21 @@ void Player::LoadPlaylist(CommonDialog &dialog, const std::function<void()> &pla
 void Player::LoadPlaylistFile(const QString &path, const std::function<void()> &play, LoadFrom from)
 {
     PlaylistModel &model = program_.playlist();
-    MSound1.Stop();
     if (from == LoadFrom::CompactWindow) {
-        Timer5.stop();
+        transport().stopSong();
+    } else {
+        transport().stopEngine();
     }
     model.PlayIndex = 0;
     if (from == LoadFrom::Window) {
-        program_.LastFile.clear();
+        transport().LastFile.clear();
     }
     model.PLClear();
     program_.PlaylistFile = path;
     // A file that cannot be read, or whose read fails half-way, stops the procedure here, silently, with the
-    // lists empty.
+    // lists empty; the transport shows that nothing plays.
     if (!ReadPL(program_.PlaylistFile, model)) {
+        transport().stop();
         return;
     }
     model.SetNormalMode();

@@ -1,13 +1,13 @@
 // What stands in for the Player's missing window frame: dragging its surface, the right-click Tools menu, the
 // title images (close, compact window), the Tools picture and the tray icon's mouse messages.
 
-#include "base/Density.h"
 #include "app/Program.h"
+#include "app/TrayMessage.h"
+#include "base/Density.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
-#include "app/TrayMessage.h"
-#include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 
@@ -17,24 +17,24 @@
 void Player::connectFrame()
 {
     // The close image saves on the press and ends the program on the release.
-    connect(imgClose, &SkinImage::mouseDown, this, [this] {
+    connect(closeKey, &SkinImage::mouseDown, this, [this] {
         SavePlaylistSetting();
         SaveDirectoryPanel();
         RemoveTrayIcon();
     });
-    connect(imgClose, &SkinImage::mouseUp, this, [this] {
-        imgClose->setShown(true);
+    connect(closeKey, &SkinImage::mouseUp, this, [this] {
+        closeKey->setShown(true);
         program_.endProgram();
     });
 
     // The Tools picture stays hidden for as long as its menu is open.
-    connect(Tools, &SkinImage::mouseDown, this, [this] { Tools->setShown(false); });
-    connect(Tools, &SkinImage::mouseUp, this, [this] {
-        program_.about().popupToolsMenu();
-        Tools->setShown(true);
+    connect(toolsKey, &SkinImage::mouseDown, this, [this] { toolsKey->setShown(false); });
+    connect(toolsKey, &SkinImage::mouseUp, this, [this] {
+        program_.toolsMenu().popup();
+        toolsKey->setShown(true);
     });
 
-    connect(ShadeMode, &SkinImage::clicked, this, &Player::ShadeModeClick);
+    connect(compactKey, &SkinImage::clicked, this, &Player::ShadeModeClick);
 }
 
 void Player::ShadeModeClick()
@@ -58,7 +58,7 @@ void Player::TrayMessage(int message)
 {
     switch (message) {
     case tray::LeftButtonUp:
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         break;
     case tray::LeftDoubleClick:
         showNormal();
@@ -76,7 +76,7 @@ void Player::TrayMessage(int message)
 void Player::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     // The window has no frame: dragging its surface moves it.

@@ -1,8 +1,8 @@
 #pragma once
 
 // How one way of starting a song differs from the others, once the song to play is chosen. The playlist's
-// starts (Playit, Nextsong, Previoussong), the Play button and the compact window's replay share one routine,
-// Player::playChosenSong, and differ only in these details.
+// starts (Playit, Nextsong, Previoussong), the Play key and the compact window's replay share one routine of the
+// transport and differ only in these details.
 struct SongStartStyle {
     // Whether LastFile names the chosen song before the engine opens it (so a song that fails to open is still
     // the one Play and replay know), or only once it plays.

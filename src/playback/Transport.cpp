@@ -1,272 +1,291 @@
-// The Player's transport: the song-start routines, the transport buttons and the end-of-song chain.
+#include "playback/Transport.h"
 
-#include "app/Program.h"
-#include "base/SkinImage.h"
-#include "playback/LevelTraceWidget.h"
 #include "playback/NowPlaying.h"
 #include "playback/PlaybackLog.h"
-#include "playback/Player.h"
-#include "playback/SeekThumb.h"
-#include "playback/TimeRow.h"
+#include "playlist/PlaylistModel.h"
 #include "playlist/Shuffle.h"
-#include "shade/Shade.h"
 
-#include <QScopeGuard>
+#include <QFileInfo>
 
 namespace
 {
 
-// Selecting a row that the list does not have fails, as it always has: the song start ends there.
+// The pause between songs: three steps of 800 ms.
+constexpr int BetweenSongsMs = 3 * 800;
+// A song start with no saved volume plays at this volume.
+constexpr int StartingVolume = 50;
+
+// A position the list does not have names no song: the song start ends there.
 bool selectable(const SongList &list, int position)
 {
     return position >= -1 && position < list.count();
 }
 
+VolumeShown shownFromEngine(const MSound &engine)
+{
+    return {engine.VolumeRight(), engine.VolumeLeft(), engine.VolumeRight() / 5};
+}
+
 } // namespace
 
-void Player::Playit()
+Transport::Transport(PlaylistModel &songs, RandomSource &random, QObject *parent)
+    : QObject(parent), songs_(songs), random_(random)
 {
-    startSong(Start::Playit);
+    engine_.setObjectName(QStringLiteral("MSound1"));
+    betweenSongs_.setObjectName(QStringLiteral("betweenSongs"));
+    betweenSongs_.setSingleShot(true);
+    betweenSongs_.setInterval(BetweenSongsMs);
+    // Coarse timers may fire up to 5 % early; the pause between songs keeps its stated length.
+    betweenSongs_.setTimerType(Qt::PreciseTimer);
+    connect(&betweenSongs_, &QTimer::timeout, this, [this] { Playit(); });
+    connect(&engine_, &MSound::PlayEnded, this, &Transport::playEnded);
+    connect(&engine_, &MSound::SongLengthChanged, this, [this] {
+        emit songLengthChanged();
+        emit changed();
+    });
 }
 
-void Player::Nextsong()
-{
-    startSong(Start::Nextsong);
-}
+Transport::~Transport() = default;
 
-void Player::Previoussong()
+bool Transport::startSong(Start routine)
 {
-    startSong(Start::Previoussong);
-}
-
-bool Player::startSong(Start routine)
-{
-    // Every way out has chosen a song or failed to: the transport may show another state.
-    const auto announce = qScopeGuard([this] { transportChanged(); });
-    PlaylistModel &model = program_.playlist();
-    program_.Trace.DisplayPhase = 0;
-    program_.MarqueeText.clear();
-
-    // Up to the tag flag, a failure ends the song start; index steps already made stay made.
-    const bool shuffled = model.ShuffleMode;
-    if (shuffled) {
-        const int n = model.List7.count();
-        auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
-        // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
-        if (n > ShufflePermutationLimit) {
-            if (routine == Start::Playit) {
-                Shuffleit(model, program_.random());
-            } else if (routine == Start::Nextsong) {
-                advance();
-            }
-        }
-        program_.CurrentFile = PlaylistModel::SongPath(model.List7, model.ShuffleIndex);
-        if (!selectable(model.List7, model.ShuffleIndex)) {
-            return false;
-        }
-        model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
-        if (n <= ShufflePermutationLimit || routine == Start::PlaylistPlayit) {
-            advance();
-        }
-    } else {
-        program_.CurrentFile = PlaylistModel::SongPath(model.List1, model.PlayIndex);
-        if (!selectable(model.List1, model.PlayIndex)) {
-            return false;
-        }
-        model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
-        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
-    }
-    return playChosenSong(songstart::FromPlaylist, shuffled);
-}
-
-bool Player::playChosenSong(const SongStartStyle &style, bool shuffled)
-{
-    const auto announce = qScopeGuard([this] { transportChanged(); });
-    if (style.lastFileBeforeOpening) {
-        program_.LastFile = program_.CurrentFile;
-    }
-    if (style.volumeKeysBeforeOpening) {
-        imgVolumeDown->setEnabled(true);
-        imgVolumeUp->setEnabled(true);
-    }
-    if (!MSound1.OpenFile(program_.CurrentFile) || !MSound1.Play()) {
-        qCWarning(lcPlayback) << "cannot play" << program_.CurrentFile << ":" << MSound1.errorString();
+    emit songStarting();
+    MarqueeText.clear();
+    bool shuffled = false;
+    if (!chooseSong(routine, shuffled)) {
+        // The position names no entry: the list is empty, or shorter than the position.
+        qCWarning(lcPlayback) << "no song to start at this place of the list; stopped";
+        failedStarts_ = 0;
+        showStopped();
         return false;
     }
-    if (!style.volumeKeysBeforeOpening) {
-        imgVolumeDown->setEnabled(true);
-        imgVolumeUp->setEnabled(true);
-    }
-    Timer5.start();
-    if (!style.lastFileBeforeOpening) {
-        program_.LastFile = program_.CurrentFile;
-    }
-    const bool tagged = MSound1.HasTag();
-    if (style.fillsSongFields) {
-        Text14->setText(tagged ? QStringLiteral("True") : QStringLiteral("False"));
-    }
-    Label15->setText(tagged ? QStringLiteral("Yes") : QStringLiteral("No"));
-
-    program_.CurrentFileName = FileNameOf(program_.CurrentFile);
-    program_.TitleBanner = MakeTitleBanner(
-        program_.CurrentFileName, shuffled ? style.shuffledLeadingBlanks : style.leadingBlanks, style.trailingBlanks);
-    if (style.fillsSongFields) {
-        fillSongDisplay(style.thumbToTop);
-    }
-    program_.MarqueeText = program_.TitleBanner;
-    imgplay->setShown(false);
-    imgpause->setShown(true);
-    if (style.clearsPausedLook) {
-        imgPauseP->setShown(false);
-    }
-    setPlayingImages();
-    if (style.fillsSongFields) {
-        fitSeekTrack();
+    if (!playChosenSong(songstart::FromPlaylist, shuffled)) {
+        passOver();
+        return false;
     }
     return true;
 }
 
-void Player::stopSong()
+// Takes the song the routine starts from the order in force and highlights it; the position steps already made
+// stay made when the position names no entry.
+bool Transport::chooseSong(Start routine, bool &shuffled)
 {
-    MSound1.Stop();
-    Timer5.stop();
-    transportChanged();
-}
-
-bool Player::transportPlaying() const
-{
-    return imgstop->isShown() && !imgplay->isShown() && imgpause->isShown();
-}
-
-// A song that plays moves the level display again; whatever the transport now shows is announced.
-void Player::transportChanged()
-{
-    if (transportPlaying()) {
-        wakeLevelDisplay();
+    PlaylistModel &model = songs_;
+    shuffled = model.ShuffleMode;
+    if (!shuffled) {
+        CurrentFile = PlaylistModel::SongPath(model.List1, model.PlayIndex);
+        if (!selectable(model.List1, model.PlayIndex) || model.List1.count() == 0) {
+            return false;
+        }
+        model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+        return true;
     }
-    emit nowPlayingChanged();
-}
-
-// The seek track is as wide as the song is long.
-void Player::fitSeekTrack()
-{
-    Picture10->resize(twips::toPixels(TrackWidthForLength(MSound1.SongLength())), Picture10->height());
-}
-
-// The exact length of a song that opened with an estimate: the total time and the seek track follow it at once,
-// as they follow the length at a song start.
-void Player::songLengthChanged()
-{
-    Label7->setText(TimeRowText(MSound1.TotalTime()));
-    fitSeekTrack();
-}
-
-// The per-song fields that every start fills: rates, the thumb back at the left, and the volume.
-void Player::fillSongDisplay(bool thumbToTop)
-{
-    Label12->setText(QString::number(MSound1.Frequency()));
-    Label13->setText(QString::number(MSound1.BitRate()));
-    Picture11->setLeftTwips(0);
-    if (thumbToTop) {
-        Picture11->setTopTwips(0);
+    const int n = model.List7.count();
+    auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
+    // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
+    if (n > ShufflePermutationLimit) {
+        if (routine == Start::Playit) {
+            Shuffleit(model, random_);
+        } else if (routine == Start::Nextsong) {
+            advance();
+        }
     }
-    Picture11->setShown(true);
-    if (program_.SavedVolume != 0) {
-        Text2->setText(QString::number(program_.SavedVolume));
-    } else {
-        MSound1.SetVolume(50, 50);
-        Text2->setText(QStringLiteral("50"));
-        Text3->setText(QStringLiteral("50"));
-        Label14->setText(QStringLiteral("10"));
+    CurrentFile = PlaylistModel::SongPath(model.List7, model.ShuffleIndex);
+    if (!selectable(model.List7, model.ShuffleIndex) || n == 0) {
+        return false;
     }
+    model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
+    if (n <= ShufflePermutationLimit || routine == Start::PlaylistPlayit) {
+        advance();
+    }
+    return true;
 }
 
-void Player::setPlayingImages()
+// Opens CurrentFile, plays it and shows it as playing, in the way `style` describes. A song that does not open
+// leaves everything as it was, apart from what the style sets before opening.
+bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
 {
-    Shade &shade = program_.shade();
-    shade.PlayS->setShown(false);
-    shade.PauseS->setShown(true);
-    shade.StopS->setShown(true);
-    imgstop->setShown(true);
+    if (style.lastFileBeforeOpening) {
+        LastFile = CurrentFile;
+    }
+    TransportKeys keys = keys_;
+    if (style.volumeKeysBeforeOpening) {
+        keys.volume = true;
+        setKeys(keys);
+    }
+    if (!engine_.OpenFile(CurrentFile) || !engine_.Play()) {
+        qCWarning(lcPlayback) << "cannot play" << CurrentFile << ":" << engine_.errorString();
+        emit changed();
+        return false;
+    }
+    failedStarts_ = 0;
+    keys.volume = true;
+    // Every start runs the refresh afresh, a full 500 ms to its first step.
+    refreshing_ = true;
+    emit refreshingChanged(true);
+    if (!style.lastFileBeforeOpening) {
+        LastFile = CurrentFile;
+    }
+    CurrentFileName = FileNameOf(CurrentFile);
+    TitleBanner = MakeTitleBanner(CurrentFileName, shuffled ? style.shuffledLeadingBlanks : style.leadingBlanks,
+                                  style.trailingBlanks);
+    if (style.fillsSongFields) {
+        if (SavedVolume != 0) {
+            VolumeShown shown = volume_;
+            shown.right = SavedVolume;
+            setVolumeShown(shown);
+        } else {
+            engine_.SetVolume(StartingVolume, StartingVolume);
+            setVolumeShown({StartingVolume, StartingVolume, StartingVolume / 5});
+        }
+    }
+    MarqueeText = TitleBanner;
+    keys.play = false;
+    keys.pause = true;
+    if (style.clearsPausedLook) {
+        keys.resume = false;
+    }
+    keys.stop = true;
+    setKeys(keys);
+    setState(State::Playing);
+    emit songStarted(style);
+    emit changed();
+    return true;
 }
 
-void Player::playButton()
+// An entry that does not play is passed over: the list goes on after the pause between songs, showing meanwhile
+// that nothing plays, until every entry of the order in force has failed one after the other.
+void Transport::passOver()
 {
-    PlaylistModel &model = program_.playlist();
-    if (!program_.LastFile.isEmpty()) {
-        program_.CurrentFile = program_.LastFile;
+    ++failedStarts_;
+    const int count = songs_.ShuffleMode ? songs_.List7.count() : songs_.List1.count();
+    if (failedStarts_ >= count) {
+        qCWarning(lcPlayback) << "no entry of the list can be played; stopped";
+        failedStarts_ = 0;
+        showStopped();
+        return;
+    }
+    qCWarning(lcPlayback) << "passed over" << CurrentFile << "; the next entry follows";
+    engine_.Stop();
+    setRefreshing(false);
+    showStoppedKeys();
+    setState(State::PassingOver);
+    emit changed();
+    betweenSongs_.start();
+}
+
+// The transport stops and shows it, as the Stop key does.
+void Transport::showStopped()
+{
+    engine_.Stop();
+    setRefreshing(false);
+    showStoppedKeys();
+    setState(State::Stopped);
+    emit changed();
+}
+
+void Transport::showStoppedKeys()
+{
+    TransportKeys keys = keys_;
+    keys.play = true;
+    keys.pause = true;
+    keys.resume = true;
+    keys.stop = false;
+    keys.volume = false;
+    setKeys(keys);
+}
+
+void Transport::stopSong()
+{
+    engine_.Stop();
+    setRefreshing(false);
+    emit changed();
+}
+
+void Transport::stopEngine()
+{
+    engine_.Stop();
+}
+
+void Transport::clearCurrentSong()
+{
+    CurrentFile.clear();
+    MarqueeText.clear();
+}
+
+void Transport::play()
+{
+    PlaylistModel &model = songs_;
+    if (!LastFile.isEmpty()) {
+        CurrentFile = LastFile;
         if (selectable(model.List2, model.PlayIndex)) {
-            model.List2.setSelected(model.PlayIndex);
+            model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
         }
     } else {
-        program_.CurrentFile = PlaylistModel::SongPath(model.List1, 0);
+        CurrentFile = PlaylistModel::SongPath(model.List1, 0);
         if (model.List2.count() > 0) {
-            model.List2.setSelected(0);
+            model.SelectSong(PlaylistModel::Pair::Normal, 0);
         }
         model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
     }
-    // With nothing that opens, the button leaves everything as it was but the volume keys.
+    // With nothing that opens, the key leaves everything as it was but the volume keys.
     playChosenSong(songstart::PlayKey);
 }
 
-void Player::pauseButton()
+void Transport::pause()
 {
-    MSound1.Pause();
-    imgPauseP->setShown(true);
-    imgpause->setShown(false);
-    Shade &shade = program_.shade();
-    shade.PauseS->setShown(false);
-    shade.PauseS2->setShown(true);
-    transportChanged();
-}
-
-void Player::resumeButton()
-{
-    MSound1.Pause();
-    imgpause->setShown(true);
-    imgPauseP->setShown(false);
-    Shade &shade = program_.shade();
-    shade.PauseS->setShown(true);
-    shade.PauseS2->setShown(false);
-    transportChanged();
-}
-
-void Player::stopDown()
-{
-    // The paused look stays up after a stop; the engine is resumed before it stops either way.
-    if (imgPauseP->isShown()) {
-        MSound1.Pause();
+    engine_.Pause();
+    TransportKeys keys = keys_;
+    keys.resume = true;
+    keys.compactResume = true;
+    keys.pause = false;
+    setKeys(keys);
+    if (state_ == State::Playing) {
+        setState(State::Paused);
     }
-    stopSong();
-    imgstop->setShown(false);
-    Shade &shade = program_.shade();
-    shade.StopS->setShown(false);
-    imgplay->setShown(true);
-    imgpause->setShown(true);
-    imgPauseP->setShown(true);
-    shade.PlayS->setShown(true);
-    shade.PauseS->setShown(true);
-    imgVolumeDown->setEnabled(false);
-    imgVolumeUp->setEnabled(false);
-    transportChanged();
+    emit changed();
 }
 
-void Player::stopUp()
+void Transport::resume()
+{
+    engine_.Pause();
+    TransportKeys keys = keys_;
+    keys.pause = true;
+    keys.resume = false;
+    keys.compactResume = false;
+    setKeys(keys);
+    if (state_ == State::Paused) {
+        setState(State::Playing);
+    }
+    emit changed();
+}
+
+void Transport::stop()
+{
+    // The resume key stays lit after a stop; the engine is resumed before it stops either way.
+    if (keys_.resume) {
+        engine_.Pause();
+    }
+    showStopped();
+}
+
+void Transport::stopRelease()
 {
     stopSong();
 }
 
-void Player::nextUp()
+void Transport::next()
 {
     stopSong();
     Nextsong();
 }
 
-void Player::previousUp()
+void Transport::previous()
 {
     stopSong();
-    PlaylistModel &model = program_.playlist();
-    if (Shuffle1->isShown()) {
+    PlaylistModel &model = songs_;
+    if (!model.ShuffleMode) {
         model.PlayIndex = StepBack(model.PlayIndex, 2, model.List1.count());
     } else {
         const int n = model.List7.count();
@@ -275,14 +294,96 @@ void Player::previousUp()
     Previoussong();
 }
 
-void Player::playEnded()
+// With no song to open (none started yet, or its file gone) nothing changes, and a song that plays plays on: the
+// file is looked for before the engine lets go of the open one.
+void Transport::replay()
 {
-    if (imgstop->isShown() && program_.shade().StopS->isShown()) {
-        MSound1.CloseFile();
-        Timer1.start();
-        transportChanged();
+    if (CurrentFile.isEmpty()) {
+        qCWarning(lcPlayback) << "Replay: no song has started yet";
         return;
     }
-    FlattenTrace();
-    program_.OutputLevel = 0;
+    if (!QFileInfo(CurrentFile).isReadable()) {
+        qCWarning(lcPlayback) << "Replay: cannot read" << CurrentFile;
+        return;
+    }
+    playChosenSong(songstart::Replay);
+}
+
+void Transport::seek(qint32 position)
+{
+    engine_.Seek(position);
+    emit changed();
+}
+
+void Transport::stepVolume(bool up, int step)
+{
+    // Before the first song no figure is shown yet; the step starts from the engine's own volume then.
+    const int right = volume_.right.value_or(engine_.VolumeRight());
+    const VolumeTarget target = StepVolumeTarget(up, step, right, engine_.VolumeLeft(), engine_.VolumeRight());
+    engine_.SetVolume(target.left, target.right);
+    const VolumeShown shown = shownFromEngine(engine_);
+    if (target.stepping) {
+        SavedVolume = static_cast<qint16>(*shown.right);
+    }
+    setVolumeShown(shown);
+    emit changed();
+}
+
+void Transport::setVolume(int volume)
+{
+    engine_.SetVolume(volume, volume);
+    const VolumeShown shown = shownFromEngine(engine_);
+    SavedVolume = static_cast<qint16>(*shown.right);
+    setVolumeShown(shown);
+    emit changed();
+}
+
+// The end of a song that plays starts the pause before the next; an end after a stop only lays the level display
+// flat.
+void Transport::playEnded()
+{
+    if (state_ == State::Playing || state_ == State::Paused) {
+        engine_.CloseFile();
+        betweenSongs_.start();
+        setState(State::BetweenSongs);
+        emit changed();
+        return;
+    }
+    emit endedWhileStopped();
+}
+
+void Transport::setState(State state)
+{
+    if (state_ == state) {
+        return;
+    }
+    state_ = state;
+    emit stateChanged(state);
+}
+
+void Transport::setKeys(const TransportKeys &keys)
+{
+    if (keys_ == keys) {
+        return;
+    }
+    keys_ = keys;
+    emit keysChanged();
+}
+
+void Transport::setRefreshing(bool on)
+{
+    if (refreshing_ == on) {
+        return;
+    }
+    refreshing_ = on;
+    emit refreshingChanged(on);
+}
+
+void Transport::setVolumeShown(const VolumeShown &volume)
+{
+    if (volume_ == volume) {
+        return;
+    }
+    volume_ = volume;
+    emit volumeChanged();
 }

@@ -2,7 +2,7 @@
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
-#include "playback/Player.h"
+#include "playback/Transport.h"
 #include "playlist/DirectoryLoad.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FileListBox.h"
@@ -27,7 +27,7 @@ void DirectoryPanel::loadDirectory()
     // that is not loaded is loaded first, as any touch of it does.
     program_.preferenceChoices().clearOptLoad2();
     addFilesAfterSelection();
-    program_.player().MSound1.Stop();
+    program_.transport().stopEngine();
     model.PlayIndex = 0;
     program_.playlistWindow().Playit();
 }
@@ -42,7 +42,7 @@ void DirectoryPanel::addFilesAfterSelection()
 
 void DirectoryPanel::searchDrives()
 {
-    MSound &engine = program_.player().MSound1;
+    MSound &engine = program_.transport().engine();
     if (searching_) {
         engine.StopSearch();
         searching_ = false;

@@ -2,21 +2,21 @@
 
 #include "app/Program.h"
 #include "playback/Player.h"
+#include "playback/Transport.h"
 #include "playlist/PlaylistEdits.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/frmPlaylist.h"
 
 void frmPlaylist::Playit()
 {
-    program_.player().startSong(Player::Start::PlaylistPlayit);
+    program_.transport().startSong(Transport::Start::PlaylistPlayit);
 }
 
 void frmPlaylist::playSelectedRow(PlaylistModel::Pair pair)
 {
-    Player &player = program_.player();
-    player.stopSong();
-    program_.CurrentFile.clear();
-    program_.MarqueeText.clear();
+    Transport &transport = program_.transport();
+    transport.stopSong();
+    transport.clearCurrentSong();
     AimAtSelectedRow(program_.playlist(), pair);
     Playit();
 }
@@ -29,7 +29,7 @@ void frmPlaylist::addSong()
     if (!CommonDialog1.ShowOpen()) {
         return;
     }
-    program_.CurrentFile = CommonDialog1.FileName;
+    program_.transport().CurrentFile = CommonDialog1.FileName;
     program_.playlist().AddSong(CommonDialog1.FileName);
 }
 
@@ -42,7 +42,7 @@ void frmPlaylist::deleteSong()
 void frmPlaylist::clearPlaylist()
 {
     program_.PlaylistFile.clear();
-    program_.LastFile.clear();
+    program_.transport().LastFile.clear();
     ClearSongs(program_.playlist());
 }
 

@@ -13,12 +13,12 @@ namespace preference
 
 void setEnginePriority(Program &program, int priority)
 {
-    program.player().MSound1.SetPriority(priority);
+    program.transport().engine().SetPriority(priority);
 }
 
 void setLevelColour(Program &program, const QColor &colour)
 {
-    program.player().Lines->setColor(colour);
+    program.player().levelTrace->setColor(colour);
 }
 
 void setPlaylistColour(Program &program, const QColor &colour)
@@ -35,12 +35,13 @@ void setPlayerFontColour(Program &program, const QColor &colour)
 {
     Player &player = program.player();
     const std::initializer_list<QWidget *> texts{
-        player.Label7,  player.Label4,  player.Label1,  player.Label3,  player.Label5,  player.Label6, player.Label12,
-        player.Label13, player.Label14, player.Label15, player.Label18, player.Label19, player.Text1};
+        player.totalTime,    player.elapsedTime,  player.totalCaption, player.timeCaption,   player.totalEnd,
+        player.elapsedEnd,   player.sampleRate,   player.bitRate,      player.volumeReadout, player.tagFlag,
+        player.levelCaption, player.levelReadout, player.titleStrip};
     for (QWidget *text : texts) {
         setTextColour(text, colour);
     }
-    for (SkinImage *button : {player.Playlist, player.Shuffle1, player.Tools}) {
+    for (SkinImage *button : {player.playlistKey, player.shuffleOnKey, player.toolsKey}) {
         button->setForegroundColor(colour);
     }
 }

@@ -6,7 +6,7 @@
 #include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "preferences/ColourTable.h"
 #include "preferences/PriorityTable.h"
 #include "preferences/QuarterPlace.h"
@@ -271,7 +271,7 @@ void Preferences::closeUp()
 void Preferences::surfaceMouseDown(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     // The window has no frame: dragging its surface moves it.

@@ -27,7 +27,7 @@ QString trimBlanks(const QString &text)
 
 } // namespace
 
-General::General(MessageSeam &messages, QString hivePath) : messages_(messages), hive_(std::move(hivePath)) {}
+General::General(UserMessages &messages, QString hivePath) : messages_(messages), hive_(std::move(hivePath)) {}
 
 QString General::defaultHivePath()
 {

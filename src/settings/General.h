@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/MessageSeam.h"
+#include "core/UserMessages.h"
 #include "settings/RegistryHive.h"
 #include "settings/StoredValues.h"
 
@@ -16,7 +16,7 @@
 class General
 {
 public:
-    explicit General(MessageSeam &messages, QString hivePath = General::defaultHivePath());
+    explicit General(UserMessages &messages, QString hivePath = General::defaultHivePath());
 
     // The file named by VELLORO_SETTINGS, else velloro/settings.reg under $XDG_CONFIG_HOME (~/.config when unset;
     // the home folder from the password database when HOME is unset). Says so in the log when that place cannot
@@ -62,7 +62,7 @@ public:
 private:
     void ShowStoreError(bool writing, const QString &valueName);
 
-    MessageSeam &messages_;
+    UserMessages &messages_;
     RegistryHive hive_;
 
     qint32 rootKey_ = 0;

@@ -7,15 +7,14 @@
 #include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/About.h"
+#include "playback/ToolsMenu.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
+#include "playback/Transport.h"
 #include "playback/TimeRow.h"
 #include "playlist/frmPlaylist.h"
-#include "shade/ShadeLog.h"
 
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -62,23 +61,26 @@ Shade::Shade(Program &program)
     // The transport images act as the main window's do: Play and Stop on the release, without a pressed look,
     // Pause and Resume on a click. The play key, lit while a song plays, is still the Replay key then.
     PlayS->setTakesMouseWhenHidden(true);
-    connect(PlayS, &SkinImage::mouseUp, this, &Shade::replay);
-    connect(PauseS, &SkinImage::clicked, this, [this] { program_.player().pauseButton(); });
-    connect(PauseS2, &SkinImage::clicked, this, [this] { program_.player().resumeButton(); });
-    connect(StopS, &SkinImage::mouseUp, this, [this] { program_.player().stopDown(); });
+    connect(PlayS, &SkinImage::mouseUp, this, [this] { program_.transport().replay(); });
+    connect(PauseS, &SkinImage::clicked, this, [this] { program_.transport().pause(); });
+    connect(PauseS2, &SkinImage::clicked, this, [this] { program_.transport().resume(); });
+    connect(StopS, &SkinImage::mouseUp, this, [this] { program_.transport().stop(); });
 
     // Pressed-image buttons. Next shows its image again only once the next song has started.
-    PreviousS->actOnRelease(this, [this] { program_.player().previousUp(); });
+    PreviousS->actOnRelease(this, [this] { program_.transport().previous(); });
     connect(NextS, &SkinImage::mouseDown, this, [this] { NextS->setShown(false); });
     connect(NextS, &SkinImage::mouseUp, this, &Shade::next);
     LoadS->actOnRelease(this, [this] {
         Player &player = program_.player();
         player.LoadPlaylist(
-            player.CommonDialog1, [&player] { player.Playit(); }, Player::LoadFrom::CompactWindow);
+            player.CommonDialog1, [this] { program_.transport().Playit(); }, Player::LoadFrom::CompactWindow);
     });
     shadeshade->actOnRelease(this, [this] { backToNormalWindows(); });
     // Ends at once: nothing is saved and the tray icon is left to the end of the process.
     shadeClose->actOnRelease(this, [this] { program_.endProgram(); });
+
+    connect(&program_.transport(), &Transport::keysChanged, this, &Shade::showKeys);
+    showKeys();
 }
 
 Shade::~Shade() = default;
@@ -91,27 +93,27 @@ SkinImage *Shade::image(const QString &name, int left, int width, const QString 
     return element;
 }
 
-// Plays the song last started again from its beginning, without consulting the playlist. With no song to open
-// (none started yet, or its file gone) nothing changes on either window, and a song that plays plays on: the
-// file is looked for before the engine lets go of the open one.
-void Shade::replay()
+// The transport keys as the transport holds them, whenever the strip is made or shown again: it always offers
+// what the main window offers.
+void Shade::showKeys()
 {
-    Player &player = program_.player();
-    if (program_.CurrentFile.isEmpty()) {
-        qCWarning(lcShade) << "Replay: no song has started yet";
-        return;
-    }
-    if (!QFileInfo(program_.CurrentFile).isReadable()) {
-        qCWarning(lcShade) << "Replay: cannot read" << program_.CurrentFile;
-        return;
-    }
-    player.playChosenSong(songstart::Replay);
+    const TransportKeys &keys = program_.transport().keys();
+    PlayS->setShown(keys.play);
+    PauseS->setShown(keys.pause);
+    PauseS2->setShown(keys.compactResume);
+    StopS->setShown(keys.stop);
 }
 
 void Shade::next()
 {
-    program_.player().nextUp();
+    program_.transport().next();
     NextS->setShown(true);
+}
+
+void Shade::showEvent(QShowEvent *event)
+{
+    showKeys();
+    QWidget::showEvent(event);
 }
 
 // Closing drops this window's element states: a fresh window takes its place at once, hidden, and receives the
@@ -148,7 +150,7 @@ void Shade::paintEvent(QPaintEvent *)
 void Shade::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton) {
-        program_.about().popupToolsMenu();
+        program_.toolsMenu().popup();
         return;
     }
     drag_->press(event);

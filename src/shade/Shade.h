@@ -11,9 +11,8 @@ class SkinImage;
 class SurfaceDrag;
 
 // The compact one-line window that stands in for the main and playlist windows: the elapsed time and eight
-// image buttons. It has no engine or timers of its own; it drives the main window's engine, dialog and
-// song-start routines. The transport keeps its play, pause and stop images in step with the main window's,
-// and the now-playing refresh writes its caption and elapsed time, whether it is shown or not.
+// image buttons. It has no engine or timers of its own: its keys call the transport and show its keys as the main
+// window does, and the now-playing refresh writes its caption and elapsed time, whether it is shown or not.
 class Shade : public QWidget
 {
     Q_OBJECT
@@ -30,12 +29,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     SkinImage *image(const QString &name, int left, int width, const QString &tip);
-    void replay();
+    void showKeys();
     void next();
     void backToNormalWindows();
 

@@ -4,7 +4,7 @@
 #include "base/FixedFrame.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/Player.h"
+#include "playback/Transport.h"
 
 #include <QCloseEvent>
 
@@ -43,7 +43,7 @@ Tags::Tags(Program &program)
 
     // Read-only: greyed, no focus, no input. Filled once, from the song open now; before any song the engine
     // has nothing to give and the fields stay empty.
-    const MSound &engine = program_.player().MSound1;
+    const MSound &engine = program_.transport().engine();
     Text1->setText(engine.TagTitle());
     Text2->setText(engine.TagArtist());
     Text3->setText(engine.TagAlbum());

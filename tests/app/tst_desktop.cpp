@@ -2,6 +2,7 @@
 // search. Every action is a real pointer event sent through the X server.
 
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -180,7 +181,7 @@ void TestDesktop::trayClickOpensTheToolsMenuAfterTheDoubleClickInterval()
     // again for a moment, so the click waits for that too.
     QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
     QTest::qWait(TrayLayoutMs);
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     QElapsedTimer sinceClick;
     qint64 openedAfter = -1;
     connect(menu, &QMenu::aboutToShow, menu, [&] {
@@ -213,7 +214,7 @@ void TestDesktop::trayDoubleClickRestoresThePlayerAndOpensNoMenu()
     QTRY_VERIFY_WITH_TIMEOUT(desktop::trayIconDocked(), 10000);
     QTest::qWait(TrayLayoutMs);
     int menus = 0;
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     connect(menu, &QMenu::aboutToShow, menu, [&] {
         ++menus;
         QTimer::singleShot(0, menu, &QMenu::close);
@@ -247,20 +248,20 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
     start(h);
     Player &player = h.player();
     frmPlaylist &list = h.program->playlistWindow();
-    player.MSound1.SetSearchRoots({tree.path()});
+    player.transport().engine().SetSearchRoots({tree.path()});
     h.store(QStringLiteral("Dir1"), QStringLiteral("nothing yet"));
 
     QElapsedTimer sinceEnd;
     connect(h.program.get(), &Program::ending, h.program.get(), [&] { sinceEnd.start(); });
     const QPoint search = desktop::devicePoint(list.Searchcpu->mapToGlobal(list.Searchcpu->rect().center()));
-    const QPoint close = desktop::devicePoint(player.imgClose->mapToGlobal(player.imgClose->rect().center()));
+    const QPoint close = desktop::devicePoint(player.closeKey->mapToGlobal(player.closeKey->rect().center()));
     // One xdotool run: the close image's press and release are queued at the X server before the search starts.
     QVERIFY(desktop::xdotool({QStringLiteral("mousemove"), QString::number(search.x()), QString::number(search.y()),
                               QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),
                               QString::number(close.x()), QString::number(close.y()), QStringLiteral("click"),
                               QStringLiteral("1")}));
     QTRY_COMPARE(h.ends, 1);
-    QTRY_VERIFY(!player.MSound1.IsSearching());
+    QTRY_VERIFY(!player.transport().engine().IsSearching());
     QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
     QVERIFY2(h.model().List1.count() < songs, "the search ran to its end");
 

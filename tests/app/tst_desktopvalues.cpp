@@ -88,26 +88,6 @@ private slots:
         QCOMPARE(outsidefiles::LocalPath(argument, QStringLiteral("/home/ann")), path);
     }
 
-    void status_data()
-    {
-        QTest::addColumn<bool>("play");
-        QTest::addColumn<bool>("pause");
-        QTest::addColumn<bool>("stop");
-        QTest::addColumn<QString>("status");
-        QTest::newRow("at start") << true << true << true << "Stopped";
-        QTest::newRow("playing") << false << true << true << "Playing";
-        QTest::newRow("paused") << false << false << true << "Paused";
-        QTest::newRow("stopped") << true << true << false << "Stopped";
-    }
-    void status()
-    {
-        QFETCH(bool, play);
-        QFETCH(bool, pause);
-        QFETCH(bool, stop);
-        QFETCH(QString, status);
-        QCOMPARE(mpris::StatusText(mpris::StatusOfImages(play, pause, stop)), status);
-    }
-
     void title()
     {
         QCOMPARE(mpris::TrackTitle(QStringLiteral(" Tone One "), QStringLiteral("/m/x.mp3")),

@@ -1,6 +1,7 @@
 // The three ways out: the close image, "Exit Velloro" and the window system closing the Player.
 
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "playlist/DirectoryPanel.h"
@@ -79,15 +80,15 @@ void TestExits::closeImage()
     h.program->PlaylistFile = playlistFile;
     QVERIFY(p.trayIcon());
 
-    press(p.imgClose);
+    press(p.closeKey);
     QCOMPARE(h.stored(QStringLiteral("String Value2")), written);
-    QCOMPARE(p.imgClose->isShown(), !pressedLook);
+    QCOMPARE(p.closeKey->isShown(), !pressedLook);
     expectPanelSaved(h, folder.path());
     QVERIFY(!p.trayIcon());
     QCOMPARE(h.ends, 0);
 
-    release(p.imgClose);
-    QVERIFY(p.imgClose->isShown());
+    release(p.closeKey);
+    QVERIFY(p.closeKey->isShown());
     QCOMPARE(h.ends, 1);
 }
 
@@ -110,21 +111,21 @@ void TestExits::exitVelloroEndsOnTheTimersTick()
     Player &p = h.player();
     h.program->PlaylistFile = playlistFile;
     QSignalSpy ending(h.program.get(), &Program::ending);
-    About &about = h.program->about();
-    QVERIFY(!about.Timer1.isActive());
-    QCOMPARE(about.Timer1.interval(), 10);
+    ToolsMenu &menu = h.program->toolsMenu();
+    QVERIFY(!menu.exitTimer.isActive());
+    QCOMPARE(menu.exitTimer.interval(), 10);
 
-    about.mnuExitVelloro->trigger();
+    menu.mnuExitVelloro->trigger();
     expectPanelSaved(h, folder.path());
     QCOMPARE(h.stored(QStringLiteral("String Value2")), written);
-    QCOMPARE(p.imgClose->isShown(), playlistFile.isEmpty());
+    QCOMPARE(p.closeKey->isShown(), playlistFile.isEmpty());
     QVERIFY(!p.trayIcon());
-    QVERIFY(about.Timer1.isActive());
+    QVERIFY(menu.exitTimer.isActive());
     QCOMPARE(h.ends, 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(h.ends, 1, 1000);
     QCOMPARE(ending.count(), 1);
-    QVERIFY(!about.Timer1.isActive());
+    QVERIFY(!menu.exitTimer.isActive());
     QTest::qWait(50);
     QCOMPARE(h.ends, 1);
 }

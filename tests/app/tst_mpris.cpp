@@ -7,8 +7,8 @@
 #include "app/Mpris.h"
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
-#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
+#include "base/SkinImage.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
@@ -164,8 +164,8 @@ private slots:
 
         playerctl({QStringLiteral("play")});
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
-        QCOMPARE(h.program->CurrentFile, fixture(LongSong));
-        QVERIFY(!player.imgplay->isShown() && player.imgpause->isShown() && player.imgstop->isShown());
+        QCOMPARE(h.program->transport().CurrentFile, fixture(LongSong));
+        QVERIFY(!player.playKey->isShown() && player.pauseKey->isShown() && player.stopKey->isShown());
         QVERIFY(!shade.PlayS->isShown() && shade.PauseS->isShown() && shade.StopS->isShown());
 
         QCOMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(LongSong));
@@ -175,39 +175,39 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(playerctl({QStringLiteral("position")}).toDouble() > 0.5, 10000);
         playerctl({QStringLiteral("position"), QStringLiteral("30")});
-        QTRY_VERIFY(player.MSound1.SongPosition() >= 29'500);
+        QTRY_VERIFY(player.transport().engine().SongPosition() >= 29'500);
         const double at = playerctl({QStringLiteral("position")}).toDouble();
         QVERIFY2(at >= 29.5 && at < 40, qPrintable(QString::number(at)));
         playerctl({QStringLiteral("position"), QStringLiteral("10-")}); // a relative seek back
-        QTRY_VERIFY(player.MSound1.SongPosition() < 25'000);
+        QTRY_VERIFY(player.transport().engine().SongPosition() < 25'000);
 
         playerctl({QStringLiteral("pause")});
         QTRY_COMPARE(h.status(), QStringLiteral("Paused"));
-        QVERIFY(player.imgPauseP->isShown() && !player.imgpause->isShown());
+        QVERIFY(player.resumeKey->isShown() && !player.pauseKey->isShown());
         QVERIFY(shade.PauseS2->isShown() && !shade.PauseS->isShown());
         playerctl({QStringLiteral("play")});
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
-        QVERIFY(player.imgpause->isShown() && !player.imgPauseP->isShown());
+        QVERIFY(player.pauseKey->isShown() && !player.resumeKey->isShown());
 
         playerctl({QStringLiteral("next")});
-        QTRY_COMPARE(h.program->CurrentFile, fixture(TaggedSong));
+        QTRY_COMPARE(h.program->transport().CurrentFile, fixture(TaggedSong));
         QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QStringLiteral("Tone Two"));
         QCOMPARE(metadata(QStringLiteral("xesam:artist")), QStringLiteral("Velloro Tests"));
         QCOMPARE(metadata(QStringLiteral("xesam:album")), QStringLiteral("Fixtures"));
         QCOMPARE(h.model().PlayIndex, 2);
 
         playerctl({QStringLiteral("volume"), QStringLiteral("0.3")});
-        QTRY_COMPARE(player.MSound1.VolumeRight(), 30);
-        QCOMPARE(player.MSound1.VolumeLeft(), 30);
-        QCOMPARE(player.Label14->text(), QStringLiteral("6"));
-        QCOMPARE(h.program->SavedVolume, 30);
+        QTRY_COMPARE(player.transport().engine().VolumeRight(), 30);
+        QCOMPARE(player.transport().engine().VolumeLeft(), 30);
+        QCOMPARE(player.volumeReadout->text(), QStringLiteral("6"));
+        QCOMPARE(h.program->transport().SavedVolume, 30);
         QCOMPARE(playerctl({QStringLiteral("volume")}).toDouble(), 0.3);
 
         playerctl({QStringLiteral("stop")});
         QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
-        QVERIFY(!player.imgstop->isShown() && player.imgplay->isShown() && player.imgPauseP->isShown());
+        QVERIFY(!player.stopKey->isShown() && player.playKey->isShown() && player.resumeKey->isShown());
         QVERIFY(!shade.StopS->isShown() && shade.PlayS->isShown());
-        QVERIFY(!player.imgVolumeUp->isEnabled());
+        QVERIFY(!player.volumeUpKey->isEnabled());
 
         QTRY_COMPARE(watcher.statuses.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
         QVERIFY(watcher.metadataChanges >= 2); // the first song and the next one
@@ -237,7 +237,7 @@ private slots:
         h.start();
         h.model().AddSong(fixture(LongSong));
         QCOMPARE(secondStart(h, {fixture(ThirdSong)}), 0);
-        QTRY_COMPARE(h.program->CurrentFile, fixture(ThirdSong));
+        QTRY_COMPARE(h.program->transport().CurrentFile, fixture(ThirdSong));
         QCOMPARE(h.model().List1.items(), QStringList({fixture(LongSong), fixture(ThirdSong)}));
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
         QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(ThirdSong));
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(secondStart(h, {}), 0);
         QTRY_VERIFY(!h.player().isMinimized());
         QCOMPARE(h.model().List1.count(), 2);
-        QCOMPARE(h.program->CurrentFile, fixture(ThirdSong));
+        QCOMPARE(h.program->transport().CurrentFile, fixture(ThirdSong));
     }
 };
 

@@ -2,10 +2,11 @@
 // image, and the layout for screens that are not at 96 dpi.
 
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
+#include "app/TrayMessage.h"
 #include "base/Density.h"
 #include "base/SkinImage.h"
-#include "app/TrayMessage.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playlist/frmPlaylist.h"
@@ -114,7 +115,7 @@ void TestPlayerFrame::trayClickOpensTheToolsMenu()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     QVERIFY(menuOpened(menu, [&] { p.TrayMessage(514); }));
     // Through the icon itself, once the double-click interval has passed.
     QVERIFY(p.trayIcon());
@@ -155,7 +156,7 @@ void TestPlayerFrame::otherTrayMessagesDoNothing()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     p.hide();
     for (int message : {512, 513, 516, 517, 0}) {
         QVERIFY(!menuOpened(menu, [&] { p.TrayMessage(message); }));
@@ -170,7 +171,8 @@ void TestPlayerFrame::rightClickOnTheSurfaceOpensTheToolsMenu()
     start(h);
     Player &p = h.player();
     const QPoint before = p.pos();
-    QVERIFY(menuOpened(h.program->about().mnuFile, [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
+    QVERIFY(
+        menuOpened(h.program->toolsMenu().mnuFile, [&] { QTest::mousePress(&p, Qt::RightButton, {}, QPoint(4, 4)); }));
     QTest::mouseRelease(&p, Qt::RightButton, {}, QPoint(4, 4));
     QCOMPARE(p.pos(), before);
 }
@@ -180,7 +182,7 @@ void TestPlayerFrame::leftPressOnTheSurfaceOpensNoMenu()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QVERIFY(!menuOpened(h.program->about().mnuFile, [&] {
+    QVERIFY(!menuOpened(h.program->toolsMenu().mnuFile, [&] {
         QTest::mousePress(&p, Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseRelease(&p, Qt::LeftButton, {}, QPoint(4, 4));
     }));
@@ -193,7 +195,7 @@ void TestPlayerFrame::shadeModeImage()
     Player &p = h.player();
     frmPlaylist &list = h.program->playlistWindow();
     const QPoint at = p.pos();
-    QTest::mouseClick(p.ShadeMode, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(p.compactKey, Qt::LeftButton, {}, QPoint(3, 3));
     if (IsDefaultDensity()) {
         QVERIFY(!p.isVisible());
         QVERIFY(!list.isVisible());
@@ -265,39 +267,39 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
 {
     AppHarness h;
     Player &p = h.player();
-    const int designedLabel9 = p.Label9->x();
+    const int designedLabel9 = p.rateCaption->x();
 
     // At 96 dpi the designed layout stays.
     p.applyLayout(true);
     QCOMPARE(p.size(), QSize(twips::toPixels(4050), twips::toPixels(1935)));
-    QVERIFY(!p.Lines->alternativeLayout());
+    QVERIFY(!p.levelTrace->alternativeLayout());
 
     p.applyLayout(false);
     QCOMPARE(p.size(), QSize(twips::toPixels(3240), twips::toPixels(1548)));
-    QVERIFY(p.Lines->alternativeLayout());
-    QCOMPARE(p.Lines->geometry(), p.Picture4->rect());
+    QVERIFY(p.levelTrace->alternativeLayout());
+    QCOMPARE(p.levelTrace->geometry(), p.levelPanel->rect());
     // The level lines' alternative left ends, in the order Line2 ... Line9, Line1, Line10 ... Line29.
-    QCOMPARE(p.Lines->segmentX1(2), 0);
-    QCOMPARE(p.Lines->segmentX1(1), 290);
-    QCOMPARE(p.Lines->segmentX1(29), 1010);
+    QCOMPARE(p.levelTrace->segmentX1(2), 0);
+    QCOMPARE(p.levelTrace->segmentX1(1), 290);
+    QCOMPARE(p.levelTrace->segmentX1(29), 1010);
     // The rest by four fifths.
-    QVERIFY(p.Label9->x() < designedLabel9);
-    QCOMPARE(p.Image1->geometry(), twips::rect(80, 576, 60, 84));
-    QCOMPARE(p.Picture2->geometry(), twips::rect(224, 232, 396, 300));
+    QVERIFY(p.rateCaption->x() < designedLabel9);
+    QCOMPARE(p.randomModeKey->geometry(), twips::rect(80, 576, 60, 84));
+    QCOMPARE(p.timeCaptionPanel->geometry(), twips::rect(224, 232, 396, 300));
     // Texts in Small Fonts at 6 points, Label19 at 7.
-    for (QWidget *text :
-         std::initializer_list<QWidget *>{p.Text1, p.Label9, p.Label14, p.Label18, p.Label1, p.Label5}) {
+    for (QWidget *text : std::initializer_list<QWidget *>{p.titleStrip, p.rateCaption, p.volumeReadout, p.levelCaption,
+                                                          p.totalCaption, p.totalEnd}) {
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
-    QCOMPARE(p.Label19->font().pointSizeF(), 7.0);
+    QCOMPARE(p.levelReadout->font().pointSizeF(), 7.0);
     // The time labels take the room between the moved panels, in the pixels of their designed 8.25 points at 96 dpi
     // where the room takes them (at 120 dpi it does; here, at 15 twips a pixel, it is narrower and they give way).
-    for (const QLabel *time : {p.Label7, p.Label4}) {
+    for (const QLabel *time : {p.totalTime, p.elapsedTime}) {
         QVERIFY(QFontInfo(time->font()).pixelSize() <= QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
         QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) < time->width());
         QCOMPARE(time->font().bold(), true);
-        QCOMPARE(time->x(), p.Picture2->geometry().right() + 1);
-        QCOMPARE(time->geometry().right() + 1, p.Picture3->x());
+        QCOMPARE(time->x(), p.timeCaptionPanel->geometry().right() + 1);
+        QCOMPARE(time->geometry().right() + 1, p.timeEndPanel->x());
     }
 }
 

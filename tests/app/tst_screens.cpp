@@ -109,9 +109,9 @@ void TestScreens::startsWithTheLayoutOfTheScreen()
         QCOMPARE(player.size(), QSize(270, 129));
         QCOMPARE(player.grab().size(), QSize(540, 258));
         QCOMPARE(list.size(), QSize(312, 240));
-        QCOMPARE(player.Picture10->geometry(), QRect(17, 111, 183, 9));
-        QCOMPARE(player.Text1->geometry(), QRect(110, 19, 141, 13));
-        QCOMPARE(player.imgplay->geometry(), QRect(15, 87, 18, 17));
+        QCOMPARE(player.seekTrack->geometry(), QRect(17, 111, 183, 9));
+        QCOMPARE(player.titleStrip->geometry(), QRect(110, 19, 141, 13));
+        QCOMPARE(player.playKey->geometry(), QRect(15, 87, 18, 17));
         QCOMPARE(list.List2->geometry(), QRect(13, 12, 287, 200));
         QCOMPARE(panel->geometry(), QRect(8, 8, 297, 225));
     } else {
@@ -120,17 +120,17 @@ void TestScreens::startsWithTheLayoutOfTheScreen()
         QCOMPARE(ratio, 1.0);
         QCOMPARE(player.size(), QSize(270, 129)); // 3240 x 1548 twips
         QCOMPARE(list.size(), QSize(312, 240));   // 3744 x 2880 twips
-        QCOMPARE(player.Picture10->geometry(), QRect(18, 111, 229, 9));
-        QCOMPARE(player.Text1->geometry(), QRect(110, 19, 141, 17));
-        QCOMPARE(player.imgplay->geometry(), QRect(15, 87, 18, 17));
-        QCOMPARE(player.Picture11->size(), QSize(29, 9));
-        QCOMPARE(player.imgClose->geometry(), QRect(257, 6, 8, 8));
+        QCOMPARE(player.seekTrack->geometry(), QRect(18, 111, 229, 9));
+        QCOMPARE(player.titleStrip->geometry(), QRect(110, 19, 141, 17));
+        QCOMPARE(player.playKey->geometry(), QRect(15, 87, 18, 17));
+        QCOMPARE(player.seekThumb->size(), QSize(29, 9));
+        QCOMPARE(player.closeKey->geometry(), QRect(257, 6, 8, 8));
         QCOMPARE(list.List2->geometry(), QRect(12, 14, 288, 200));
         QCOMPARE(panel->geometry(), QRect(0, 0, 311, 241));
         // The time labels, whose hour Picture2 hides, in the 11 pixels of their designed face.
-        QCOMPARE(QFontInfo(player.Label7->font()).pixelSize(), 11);
+        QCOMPARE(QFontInfo(player.totalTime->font()).pixelSize(), 11);
         // The compact window is drawn for 96 dpi only.
-        QTest::mouseClick(player.ShadeMode, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseClick(player.compactKey, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(player.isVisible());
         QVERIFY(!h.program->hasShade() || !h.program->shade().isVisible());
     }
@@ -151,9 +151,9 @@ void TestScreens::everyTextShowsWhole()
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
     Player &player = h.player();
-    player.Label12->setText(QStringLiteral("44100"));
-    player.Label13->setText(QStringLiteral("320"));
-    player.Label19->setText(QStringLiteral("100"));
+    player.sampleRate->setText(QStringLiteral("44100"));
+    player.bitRate->setText(QStringLiteral("320"));
+    player.levelReadout->setText(QStringLiteral("100"));
     frmPlaylist &list = h.program->playlistWindow();
     h.program->directoryPanel()->openPanel();
     Preferences &preferences = h.program->preferences();

@@ -1,6 +1,7 @@
 // The surfaces that the toolkit draws (the Tools menu, the message boxes, the directory panel's lists and keys)
 // in the skin's dark colours and sans face, like every surface the program draws from its pictures.
 
+#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
 
 #include "base/MessageSeam.h"
@@ -84,8 +85,8 @@ void TestSkinStyle::surfacesAreDarkWithLightText()
 
     QImage picture;
     if (surface == QLatin1String("Tools menu") || surface == QLatin1String("Velloro Tools submenu")) {
-        About &about = h.program->about();
-        QMenu *menu = surface == QLatin1String("Tools menu") ? about.mnuFile : about.munTools;
+        ToolsMenu &tools = h.program->toolsMenu();
+        QMenu *menu = surface == QLatin1String("Tools menu") ? tools.mnuFile : tools.munTools;
         menu->popup(QPoint(20, 20));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         picture = menu->grab().toImage();

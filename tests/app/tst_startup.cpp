@@ -127,36 +127,36 @@ void TestStartup::firstRunGivesEveryDefault()
     AppHarness h;
     Player &p = h.player();
     // Set apart from "normal", so that the start-up visibly sets it.
-    p.MSound1.SetPriority(1);
+    p.transport().engine().SetPriority(1);
     // Likewise the level display's phase; it is read as the load sequence ends, before the display ticks.
     h.program->Trace.DisplayPhase = 3;
     qint16 phaseAtStart = -1;
     h.start([&] { phaseAtStart = h.program->Trace.DisplayPhase; });
 
     // Level display: random mode at 15 ms.
-    QVERIFY(p.Image2->isShown());
-    QVERIFY(!p.Image1->isShown());
+    QVERIFY(p.envelopeModeKey->isShown());
+    QVERIFY(!p.randomModeKey->isShown());
     QVERIFY(p.HiTime1.Enabled());
     QVERIFY(!p.HiTime2.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("15"));
     QCOMPARE(phaseAtStart, qint16(0));
 
     // Priority normal, green level lines, red list and readout texts.
-    QCOMPARE(p.MSound1.Priority(), 3);
-    QCOMPARE(p.Lines->color(), Green);
+    QCOMPARE(p.transport().engine().Priority(), 3);
+    QCOMPARE(p.levelTrace->color(), Green);
     frmPlaylist &list = h.program->playlistWindow();
     QCOMPARE(textColour(list.List2), Red);
     QCOMPARE(textColour(list.List3), Red);
-    QCOMPARE(p.Label4->palette().color(QPalette::WindowText), Red);
-    QCOMPARE(textColour(p.Text1), Red);
+    QCOMPARE(p.elapsedTime->palette().color(QPalette::WindowText), Red);
+    QCOMPARE(textColour(p.titleStrip), Red);
 
     // Nothing resumed; PlaylistFile holds what the store answered.
     QCOMPARE(h.program->PlaylistFile, QStringLiteral("Error"));
     QCOMPARE(h.program->playlist().List1.count(), 0);
-    QVERIFY(p.imgplay->isShown());
+    QVERIFY(p.playKey->isShown());
     QCOMPARE(h.program->playlist().PlayIndex, qint16(0));
-    QCOMPARE(h.program->SavedVolume, qint16(0));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(0));
 
     // Centred, the playlist window docked under it, the tray icon added.
     if (IsDefaultDensity()) {
@@ -210,9 +210,9 @@ void TestStartup::storedPriority()
         h.store(QStringLiteral("priority"), stored);
     }
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
-    h.player().MSound1.SetPriority(2);
+    h.player().transport().engine().SetPriority(2);
     h.start();
-    QCOMPARE(h.player().MSound1.Priority(), priority);
+    QCOMPARE(h.player().transport().engine().Priority(), priority);
     QCOMPARE(h.program->preferences().txtpriority->text(), stored.isNull() ? QStringLiteral("Error") : stored);
     if (stored == QLatin1String("Normal")) {
         // The text matches no option: the design-time choice stays and the stored text is left alone.
@@ -241,13 +241,13 @@ void TestStartup::mainWindowComesFirst()
     Player &p = h.player();
     const auto firstLook = [&p] {
         QVERIFY(p.isVisible());
-        QCOMPARE(p.Lines->color(), Yellow);
-        QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
-        QCOMPARE(textColour(p.Text1), Green);
-        QVERIFY(p.Image1->isShown() && !p.Image2->isShown());
+        QCOMPARE(p.levelTrace->color(), Yellow);
+        QCOMPARE(p.totalTime->palette().color(QPalette::WindowText), Green);
+        QCOMPARE(textColour(p.titleStrip), Green);
+        QVERIFY(p.randomModeKey->isShown() && !p.envelopeModeKey->isShown());
         QVERIFY(p.HiTime2.Enabled() && !p.HiTime1.Enabled());
         QCOMPARE(p.HiTime2.Interval(), 35);
-        QCOMPARE(p.lbltme->text(), QStringLiteral("35"));
+        QCOMPARE(p.intervalLabel->text(), QStringLiteral("35"));
     };
     firstLook();
     if (QTest::currentTestFailed()) {
@@ -257,7 +257,7 @@ void TestStartup::mainWindowComesFirst()
     QVERIFY(shownAt != QRect(QPoint(0, 0), p.size()));
     QVERIFY(!h.program->hasPreferences());
     QVERIFY(!p.trayIcon());
-    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
 
     QTRY_VERIFY(started);
     firstLook();
@@ -270,8 +270,8 @@ void TestStartup::mainWindowComesFirst()
     QVERIFY(h.program->playlistWindow().isVisible());
     QCOMPARE(h.program->playlistWindow().pos(), QPoint(p.x(), p.y() + p.height()));
     QVERIFY(p.trayIcon());
-    QCOMPARE(h.program->CurrentFile, song);
-    p.MSound1.Stop();
+    QCOMPARE(h.program->transport().CurrentFile, song);
+    p.transport().engine().Stop();
 }
 
 void TestStartup::storedColoursReachTheirWindows()
@@ -285,12 +285,12 @@ void TestStartup::storedColoursReachTheirWindows()
     h.start();
     Player &p = h.player();
     frmPlaylist &list = h.program->playlistWindow();
-    QCOMPARE(p.Lines->color(), Yellow);
+    QCOMPARE(p.levelTrace->color(), Yellow);
     QCOMPARE(textColour(list.List2), Blue);
     QCOMPARE(textColour(list.List3), Purple);
-    QCOMPARE(p.Label7->palette().color(QPalette::WindowText), Green);
-    QCOMPARE(textColour(p.Text1), Green);
-    QCOMPARE(p.Tools->foregroundColor(), Green);
+    QCOMPARE(p.totalTime->palette().color(QPalette::WindowText), Green);
+    QCOMPARE(textColour(p.titleStrip), Green);
+    QCOMPARE(p.toolsKey->foregroundColor(), Green);
 }
 
 void TestStartup::levelDisplayFromStore_data()
@@ -339,17 +339,17 @@ void TestStartup::levelDisplayFromStore()
     p.HiTime2.SetInterval(40);
     h.start();
 
-    QCOMPARE(p.Image2->isShown(), random);
-    QCOMPARE(p.Image1->isShown(), !random);
+    QCOMPARE(p.envelopeModeKey->isShown(), random);
+    QCOMPARE(p.randomModeKey->isShown(), !random);
     QCOMPARE(p.HiTime1.Enabled(), random);
     QCOMPARE(p.HiTime2.Enabled(), !random);
     QCOMPARE(p.HiTime1.Interval(), interval1);
     QCOMPARE(p.HiTime2.Interval(), interval2);
-    QCOMPARE(p.lbltme->text(), shown);
+    QCOMPARE(p.intervalLabel->text(), shown);
     if (flat) {
         for (int line = 1; line <= 29; ++line) {
-            QCOMPARE(p.Lines->segmentY1(line), 195);
-            QCOMPARE(p.Lines->segmentY2(line), 195);
+            QCOMPARE(p.levelTrace->segmentY1(line), 195);
+            QCOMPARE(p.levelTrace->segmentY2(line), 195);
         }
     }
 }
@@ -370,12 +370,12 @@ void TestStartup::resumesTheStoredPlaylist()
     QCOMPARE(model.List1.count(), 2);
     QCOMPARE(model.List2.count(), 2);
     QCOMPARE(model.List2.at(0), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
-    QCOMPARE(h.program->CurrentFile, first);
+    QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
-    QVERIFY(!p.imgplay->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 200, 3000);
+    QVERIFY(!p.playKey->isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 200, 3000);
     QVERIFY(!h.program->preferences().isVisible());
-    p.MSound1.Stop();
+    p.transport().engine().Stop();
 }
 
 void TestStartup::resumesNothing_data()
@@ -395,8 +395,8 @@ void TestStartup::resumesNothing()
     h.start();
     QCOMPARE(h.program->PlaylistFile, stored);
     QCOMPARE(h.program->playlist().List1.count(), 0);
-    QVERIFY(h.program->CurrentFile.isEmpty());
-    QVERIFY(h.player().imgplay->isShown());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
+    QVERIFY(h.player().playKey->isShown());
     QVERIFY(h.messages->texts.isEmpty());
 }
 
@@ -433,14 +433,14 @@ void TestStartup::longPathsSurviveARun()
     Player &p = h.player();
     QCOMPARE(h.program->PlaylistFile, playlist);
     QCOMPARE(h.program->playlist().List1.count(), 1);
-    QCOMPARE(h.program->CurrentFile, song);
+    QCOMPARE(h.program->transport().CurrentFile, song);
     // The directory panel is never opened: the place start-up restored is what the exit stores.
     const DirectoryPlace &place = h.program->playlistWindow().directoryPlace();
     QCOMPARE(place.dir(), folder);
     QCOMPARE(place.file(), folder);
 
-    QTest::mousePress(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(p.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mousePress(p.closeKey, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(p.closeKey, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(h.ends, 1);
     QVERIFY(h.messages->texts.isEmpty());
     QVERIFY(!h.program->playlistWindow().madeDirectoryPanel());
@@ -504,7 +504,7 @@ void TestStartup::failingStep()
 
     Player &p = h.player();
     h.program->Trace.DisplayPhase = 7;
-    h.program->SavedVolume = 9;
+    h.program->transport().SavedVolume = 9;
     const QRect placed = p.geometry();
 
     LoadSteps steps = p.loadSteps();
@@ -523,20 +523,20 @@ void TestStartup::failingStep()
 
     const auto ran = [failing](int s) { return failing <= 8 ? s < failing : s != failing; };
     QCOMPARE(h.program->Trace.DisplayPhase == 0, ran(1));
-    QCOMPARE(p.Image1->isShown(), ran(2));
+    QCOMPARE(p.randomModeKey->isShown(), ran(2));
     QCOMPARE(h.program->hasPreferences(), ran(3));
-    QCOMPARE(p.lbltme->text() == QStringLiteral("35"), ran(4));
+    QCOMPARE(p.intervalLabel->text() == QStringLiteral("35"), ran(4));
     QCOMPARE(p.geometry() != placed, ran(5));
     QCOMPARE(h.program->playlistWindow().isVisible(), ran(6));
     QCOMPARE(p.trayIcon() != nullptr, ran(7));
-    QCOMPARE(h.program->SavedVolume == 0, ran(8));
+    QCOMPARE(h.program->transport().SavedVolume == 0, ran(8));
     const DirectoryPanel *panel = h.program->directoryPanel();
     QCOMPARE(panel && panel->dirPath() == dir, ran(9));
     QCOMPARE(h.program->PlaylistFile == playlist, ran(10));
-    QCOMPARE(h.program->CurrentFile.isEmpty(), !ran(10));
+    QCOMPARE(h.program->transport().CurrentFile.isEmpty(), !ran(10));
     QCOMPARE(h.program->hasPreferences() && h.program->preferences().isVisible(), ran(11));
     QVERIFY(h.messages->texts.isEmpty());
-    p.MSound1.Stop();
+    p.transport().engine().Stop();
 }
 
 // Quiet by default; switched on, the start-up's failures name themselves. A drive that is gone is passed over

@@ -1,6 +1,7 @@
 // The Tools menu held by the About window, where it opens from, what its items do, and the About window.
 
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
 #include "base/Twips.h"
@@ -57,7 +58,7 @@ class TestToolsMenu : public QObject
 
 private slots:
     void itemsInOrder();
-    void aboutWindowIsCreatedHiddenByTheFirstOpening();
+    void menuOpensWithoutTheAboutWindow();
     void toolsPictureStaysHiddenWhileTheMenuIsOpen();
     void volumeItemsStepBy25();
     void itemsThatShowWindows();
@@ -69,8 +70,8 @@ private slots:
 void TestToolsMenu::itemsInOrder()
 {
     AppHarness h;
-    About &about = h.program->about();
-    QCOMPARE(about.mnuFile->title(), QStringLiteral("Options"));
+    ToolsMenu &menu = h.program->toolsMenu();
+    QCOMPARE(menu.mnuFile->title(), QStringLiteral("Options"));
     const QList<MenuLine> expected{
         {QStringLiteral("mnuAbout"), QStringLiteral("About")},
         {QStringLiteral("mnuPreferences"), QStringLiteral("Preferences")},
@@ -85,34 +86,34 @@ void TestToolsMenu::itemsInOrder()
         {QStringLiteral("Hyphen4"), QStringLiteral("-")},
         {QStringLiteral("mnuExitVelloro"), QStringLiteral("Exit Velloro")},
     };
-    const QList<MenuLine> actual = lines(about.mnuFile);
+    const QList<MenuLine> actual = lines(menu.mnuFile);
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QCOMPARE(actual[i].name, expected[i].name);
         QCOMPARE(actual[i].caption, expected[i].caption);
     }
-    const QList<MenuLine> sub = lines(about.munTools);
+    const QList<MenuLine> sub = lines(menu.munTools);
     QCOMPARE(sub.size(), 1);
     QCOMPARE(sub[0].name, QStringLiteral("mnuDecoder"));
     QCOMPARE(sub[0].caption, QStringLiteral("Encoder/Decoder"));
 }
 
-void TestToolsMenu::aboutWindowIsCreatedHiddenByTheFirstOpening()
+void TestToolsMenu::menuOpensWithoutTheAboutWindow()
 {
     AppHarness h;
     start(h);
     QVERIFY(!h.program->hasAbout());
-    // The first opening creates the window that holds the menu.
+    // The menu is no window's: opening it makes none.
     bool opened = false;
     QTimer::singleShot(0, h.program.get(), [&] {
-        QVERIFY(h.program->hasAbout());
-        QMenu *menu = h.program->about().mnuFile;
+        QVERIFY(!h.program->hasAbout());
+        QMenu *menu = h.program->toolsMenu().mnuFile;
         opened = menu->isVisible();
         menu->close();
     });
-    h.program->about().popupToolsMenu();
+    h.program->toolsMenu().popup();
     QVERIFY(opened);
-    QVERIFY(!h.program->about().isVisible());
+    QVERIFY(!h.program->hasAbout());
 }
 
 void TestToolsMenu::toolsPictureStaysHiddenWhileTheMenuIsOpen()
@@ -120,20 +121,20 @@ void TestToolsMenu::toolsPictureStaysHiddenWhileTheMenuIsOpen()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
 
-    QTest::mousePress(p.Tools, Qt::LeftButton, {}, QPoint(3, 3));
-    QVERIFY(!p.Tools->isShown());
+    QTest::mousePress(p.toolsKey, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!p.toolsKey->isShown());
     bool hiddenWhileOpen = false;
     QPoint openedAt;
     QVERIFY(menuOpened(
-        menu, [&] { QTest::mouseRelease(p.Tools, Qt::LeftButton, {}, QPoint(3, 3)); },
+        menu, [&] { QTest::mouseRelease(p.toolsKey, Qt::LeftButton, {}, QPoint(3, 3)); },
         [&] {
-            hiddenWhileOpen = !p.Tools->isShown();
+            hiddenWhileOpen = !p.toolsKey->isShown();
             openedAt = menu->pos();
         }));
     QVERIFY(hiddenWhileOpen);
-    QVERIFY(p.Tools->isShown());
+    QVERIFY(p.toolsKey->isShown());
     // At the mouse.
     QCOMPARE(openedAt, QCursor::pos());
 }
@@ -143,23 +144,23 @@ void TestToolsMenu::volumeItemsStepBy25()
     AppHarness h;
     start(h);
     Player &p = h.player();
-    About &about = h.program->about();
+    ToolsMenu &menu = h.program->toolsMenu();
     // Before the first song the step starts from the engine's own volume.
-    const int before = p.MSound1.VolumeRight();
+    const int before = p.transport().engine().VolumeRight();
     QVERIFY(before >= 50);
 
-    about.mnuVolumeD->trigger();
-    QCOMPARE(p.MSound1.VolumeRight(), before - 25);
-    QCOMPARE(p.MSound1.VolumeLeft(), before - 25);
-    QCOMPARE(p.Text2->text(), QString::number(before - 25));
-    QCOMPARE(p.Label14->text(), QString::number((before - 25) / 5));
-    QCOMPARE(h.program->SavedVolume, qint16(before - 25));
+    menu.mnuVolumeD->trigger();
+    QCOMPARE(p.transport().engine().VolumeRight(), before - 25);
+    QCOMPARE(p.transport().engine().VolumeLeft(), before - 25);
+    QCOMPARE(p.transport().volume().right, std::optional<int>(before - 25));
+    QCOMPARE(p.volumeReadout->text(), QString::number((before - 25) / 5));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(before - 25));
 
-    about.mnuVolumeD->trigger();
-    about.mnuVolumeU->trigger();
-    QCOMPARE(p.MSound1.VolumeRight(), before - 25);
-    QCOMPARE(p.Text2->text(), QString::number(before - 25));
-    QCOMPARE(h.program->SavedVolume, qint16(before - 25));
+    menu.mnuVolumeD->trigger();
+    menu.mnuVolumeU->trigger();
+    QCOMPARE(p.transport().engine().VolumeRight(), before - 25);
+    QCOMPARE(p.transport().volume().right, std::optional<int>(before - 25));
+    QCOMPARE(h.program->transport().SavedVolume, qint16(before - 25));
 }
 
 void TestToolsMenu::itemsThatShowWindows()
@@ -167,20 +168,21 @@ void TestToolsMenu::itemsThatShowWindows()
     AppHarness h;
     start(h);
     About &about = h.program->about();
+    ToolsMenu &menu = h.program->toolsMenu();
 
-    about.mnuAbout->trigger();
+    menu.mnuAbout->trigger();
     QVERIFY(about.isVisible());
-    about.mnuAbout->trigger();
+    menu.mnuAbout->trigger();
     QVERIFY(about.isVisible());
 
     QVERIFY(!h.program->preferences().isVisible());
-    about.mnuPreferences->trigger();
+    menu.mnuPreferences->trigger();
     QVERIFY(h.program->preferences().isVisible());
 
     // "Exit Encoder/Decoder" brings the main window to view even with no encoder/decoder window open.
     Player &p = h.player();
     p.hide();
-    about.mnuExitDecoder->trigger();
+    menu.mnuExitDecoder->trigger();
     QVERIFY(p.isVisible());
 }
 
@@ -188,21 +190,21 @@ void TestToolsMenu::tagAndDecoderItems()
 {
     AppHarness h;
     start(h);
-    About &about = h.program->about();
+    ToolsMenu &menu = h.program->toolsMenu();
 
     QVERIFY(!h.program->hasTags());
-    about.mnuTags->trigger();
+    menu.mnuTags->trigger();
     QVERIFY(h.program->hasTags());
     QVERIFY(h.program->tags().isVisible());
 
     QVERIFY(!h.program->hasDecoder());
-    about.mnuDecoder->trigger();
+    menu.mnuDecoder->trigger();
     QVERIFY(h.program->hasDecoder());
     QVERIFY(h.program->decoder().isVisible());
 
     // "Exit Encoder/Decoder" shows the main window and discards the encoder/decoder window.
     h.player().hide();
-    about.mnuExitDecoder->trigger();
+    menu.mnuExitDecoder->trigger();
     QVERIFY(h.player().isVisible());
     QVERIFY(!h.program->hasDecoder());
     QCOMPARE(h.ends, 0);

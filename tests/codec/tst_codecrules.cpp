@@ -1,10 +1,12 @@
 // The encoder/decoder window's rules as plain functions: output names, the bit-rate and sample-rate choices, the
-// percentage and the decoding bar.
+// percentage and the decoding bar, and which files under output names the window's jobs made.
 
 #include "codec/JobProgress.h"
 #include "codec/OutputName.h"
+#include "codec/OutputRecord.h"
 #include "codec/RateChoice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@ private slots:
     void outputName_data();
     void outputName();
     void sameFile();
+    void outputsTheJobsMade();
     void bitRate_data();
     void bitRate();
     void sampleRate_data();
@@ -91,6 +94,47 @@ void TestCodecRules::sameFile()
     QVERIFY(!IsSameFile(file, dir.filePath(QStringLiteral("song.wav"))));
     // Letter case makes another file here.
     QVERIFY(!IsSameFile(file, dir.filePath(QStringLiteral("Song.mp3"))));
+}
+
+// Only the file a job made from the same input, as the job left it, is the job's own; anything else under the name
+// is another's: the user's file, the output of another input, a file changed or replaced since, a link.
+void TestCodecRules::outputsTheJobsMade()
+{
+    using Claim = OutputRecord::Claim;
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("song.wav"));
+    const QString output = dir.filePath(QStringLiteral("song.mp3"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    OutputRecord record;
+    QCOMPARE(record.claimOn(input, output), Claim::Free);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.mp3")));
+    QCOMPARE(record.claimOn(input, dir.filePath(QStringLiteral("folder.mp3"))), Claim::Free);
+
+    QVERIFY(write(output, "the user's"));
+    QCOMPARE(record.claimOn(input, output), Claim::Another);
+    QVERIFY(write(output, "made by a job"));
+    record.noteMade(input, output);
+    QCOMPARE(record.claimOn(input, output), Claim::Own);
+    QCOMPARE(record.claimOn(dir.path() + QStringLiteral("/./song.wav"), output), Claim::Own);
+    QCOMPARE(record.claimOn(dir.filePath(QStringLiteral("song.WAV")), output), Claim::Another);
+
+    QVERIFY(write(output, "changed by the user since"));
+    QCOMPARE(record.claimOn(input, output), Claim::Another);
+    record.noteMade(input, output);
+    // Another file of the same size put in its place.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QVERIFY(QFile::copy(output, other));
+    QVERIFY(QFile::remove(output));
+    QVERIFY(QFile::rename(other, output));
+    QCOMPARE(record.claimOn(input, output), Claim::Another);
+
+    record.noteMade(input, output);
+    const QString link = dir.filePath(QStringLiteral("link.mp3"));
+    QVERIFY(QFile::link(output, link));
+    QCOMPARE(record.claimOn(input, link), Claim::Another);
 }
 
 void TestCodecRules::bitRate_data()

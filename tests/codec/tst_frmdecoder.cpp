@@ -1,14 +1,17 @@
 // The encoder/decoder window driven through its real widgets, converting real WAV and MP3 files with the real
 // encoder and decoder: the modes and activation, adding inputs, the bit-rate and sample-rate choices, the
-// batches with their pauses, failing jobs, closing mid-job, the frame behaviour and the layouts.
+// batches with their pauses, files already under output names, each job's outcome on its row, failing and short
+// jobs, closing mid-job, the frame behaviour and the layouts.
 
-#include "base/Density.h"
 #include "app/Program.h"
+#include "base/Density.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
 #include "base/Twips.h"
+#include "playback/ToolsMenu.h"
 #include "codec/DecoderLayout.h"
+#include "codec/JobRows.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
@@ -196,6 +199,27 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QList<JobOutcome> outcomes(const frmDecoder &w)
+{
+    QList<JobOutcome> all;
+    for (int row = 0; row < w.List2->count(); ++row) {
+        all << w.rowOutcome(row);
+    }
+    return all;
+}
+
 QStringList rows(const QListWidget *list)
 {
     QStringList texts;
@@ -224,6 +248,8 @@ private slots:
     void addingInputs();
     void outputEqualToInputIsRefused_data();
     void outputEqualToInputIsRefused();
+    void existingMasterIsKeptOnNoAndReplacedOnYes();
+    void yesToAllHoldsForTheRestOfTheBatch();
     void activationClearsTheModeWhileTheBatchGoesOn();
 
     void encodesAtTheChosenRates_data();
@@ -234,6 +260,7 @@ private slots:
     void choosingAModeMidBatchEndsTheBatch_data();
     void choosingAModeMidBatchEndsTheBatch();
     void decodedWavHasTheLengthAndTone();
+    void everyRowKeepsItsOutcome();
     void failedJobsLeaveNoFileAndTheBatchGoesOn_data();
     void failedJobsLeaveNoFileAndTheBatchGoesOn();
     void closingMidJobLeavesNoFile_data();
@@ -446,6 +473,96 @@ void TestFrmDecoder::outputEqualToInputIsRefused()
     QCOMPARE(file.readAll(), before);
 }
 
+// Decoding master.mp3 beside the master.wav it was made from: the user is asked before the master is replaced. No
+// keeps it byte for byte and passes the job over; Yes replaces it. The file that job made is its own: the batch run
+// again replaces it without a question.
+void TestFrmDecoder::existingMasterIsKeptOnNoAndReplacedOnYes()
+{
+    Harness h;
+    frmDecoder &w = h.window();
+    const QString master = h.copy("tone440_stereo_96000_pcm24.wav", QStringLiteral("master.wav"));
+    const QString mp3 = h.dir.filePath(QStringLiteral("master.mp3"));
+    h.encodeMode();
+    h.addWav(master);
+    h.startEncoding();
+    QTRY_VERIFY_WITH_TIMEOUT(h.encodingOver(), 20000);
+    QCOMPARE(outcomes(w), QList<JobOutcome>{JobOutcome::Complete});
+    QVERIFY(readMp3(mp3));
+    QVERIFY(h.messages->questions.isEmpty());
+    const QByteArray original = contents(master);
+    const QStringList files = entries(h.dir.path());
+
+    h.decodeMode();
+    h.addMp3(mp3);
+    QCOMPARE(w.List2->item(0)->text(), master);
+    h.messages->answers.enqueue(MessageSeam::Answer::No);
+    h.startDecoding();
+    QCOMPARE(h.messages->questions.size(), 1);
+    QVERIFY(h.messages->questions.constFirst().contains(master));
+    QVERIFY(!w.Mp3Play1.IsRunning());
+    QVERIFY(h.decodingOver());
+    QCOMPARE(outcomes(w), QList<JobOutcome>{JobOutcome::Skipped});
+    QCOMPARE(w.lblComplete->text(), QStringLiteral("Skipped"));
+    QCOMPARE(contents(master), original);
+    QCOMPARE(entries(h.dir.path()), files);
+
+    h.messages->answers.enqueue(MessageSeam::Answer::Yes);
+    h.startDecoding();
+    QCOMPARE(h.messages->questions.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(h.decodingOver() && w.rowOutcome(0) != JobOutcome::None, 20000);
+    QCOMPARE(outcomes(w), QList<JobOutcome>{JobOutcome::Complete});
+    std::optional<Wav> wav = readWav(master);
+    QVERIFY(wav);
+    QCOMPARE(wav->format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QVERIFY(wav->rate < 96000);
+    const QByteArray decoded = contents(master);
+
+    // The same job again: its own output is replaced without a question.
+    QVERIFY(writeFile(mp3, contents(fixture("short_b_880.mp3"))));
+    h.startDecoding();
+    QTRY_VERIFY_WITH_TIMEOUT(h.decodingOver() && w.rowOutcome(0) != JobOutcome::None, 20000);
+    QCOMPARE(h.messages->questions.size(), 2);
+    QCOMPARE(outcomes(w), QList<JobOutcome>{JobOutcome::Complete});
+    QVERIFY(contents(master) != decoded);
+}
+
+// Yes to All answers for the rest of its batch only: the next batch asks again about every file its jobs did not
+// make, one the user changed since a job made it included.
+void TestFrmDecoder::yesToAllHoldsForTheRestOfTheBatch()
+{
+    Harness h;
+    frmDecoder &w = h.window();
+    const QByteArray earlier("an earlier file");
+    QStringList outputs;
+    h.encodeMode();
+    for (const QString &name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        h.addWav(h.copy("tone440_mono_8000_u8.wav", name + QStringLiteral(".wav")));
+        outputs << h.dir.filePath(name + QStringLiteral(".mp3"));
+        QVERIFY(writeFile(outputs.constLast(), earlier));
+    }
+    h.messages->answers << MessageSeam::Answer::No << MessageSeam::Answer::YesToAll;
+    h.startEncoding();
+    QCOMPARE(h.messages->questions.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(h.encodingOver() && w.EncodeCursor == 3, 20000);
+    QCOMPARE(h.messages->questions.size(), 2);
+    QCOMPARE(outcomes(w), QList<JobOutcome>({JobOutcome::Skipped, JobOutcome::Complete, JobOutcome::Complete}));
+    QCOMPARE(contents(outputs[0]), earlier);
+    QVERIFY(readMp3(outputs[1]));
+    QVERIFY(readMp3(outputs[2]));
+
+    const QByteArray edited("edited by the user");
+    QVERIFY(writeFile(outputs[2], edited));
+    h.startEncoding();
+    QTRY_VERIFY_WITH_TIMEOUT(h.encodingOver() && w.EncodeCursor == 3, 20000);
+    QCOMPARE(h.messages->questions.size(), 4);
+    QVERIFY(h.messages->questions[2].contains(outputs[0]));
+    QVERIFY(h.messages->questions[3].contains(outputs[2]));
+    QCOMPARE(outcomes(w), QList<JobOutcome>({JobOutcome::Skipped, JobOutcome::Complete, JobOutcome::Skipped}));
+    QCOMPARE(w.lblComplete->text(), QStringLiteral("Skipped"));
+    QCOMPARE(contents(outputs[0]), earlier);
+    QCOMPARE(contents(outputs[2]), edited);
+}
+
 // Coming to the window from another window of the program clears the mode and takes the buttons away, while the
 // running batch goes on to its end. A dialog over the window is no such activation.
 void TestFrmDecoder::activationClearsTheModeWhileTheBatchGoesOn()
@@ -581,7 +698,10 @@ void TestFrmDecoder::encoderKeepsItsSettingsBetweenBatches()
     h.program->unloadDecoder();
     QTRY_VERIFY(!h.program->hasDecoder());
     h.window().show();
+    // The window loaded afresh knows nothing of the file the last one made: it asks before replacing it.
+    h.messages->answers.enqueue(MessageSeam::Answer::Yes);
     batch([](frmDecoder &) {});
+    QCOMPARE(h.messages->questions.size(), 1);
     stream = readMp3(output);
     QVERIFY(stream);
     QCOMPARE(stream->kbps, 128);
@@ -603,9 +723,9 @@ void TestFrmDecoder::batchesPauseBetweenJobs_data()
     QTest::newRow("decode three") << false << mp3s;
 }
 
-// Each job after the first starts 2.4 s after the one before finished; after the last one the start button comes
-// back at once. While encoding the label counts per cent with " %", and ends each job at "100" alone; while
-// decoding the bar grows towards its frame.
+// Each job after the first starts 2.4 s after the one before finished, at the third tick of the chained timers;
+// after the last one the start button comes back at once. While encoding the label counts per cent with " %", and ends
+// each job at "100" alone; while decoding the bar grows towards its frame.
 void TestFrmDecoder::batchesPauseBetweenJobs()
 {
     QFETCH(bool, encode);
@@ -624,11 +744,22 @@ void TestFrmDecoder::batchesPauseBetweenJobs()
     QStringList labels;
     QList<bool> overAtFinish;
     int widestBar = 0;
+    // The ends and starts of jobs and the ticks of the chain's timers, in the order they come. The window's own
+    // handler of a tick runs before the one connected here.
+    QStringList events;
+    const QList<QTimer *> chain =
+        encode ? QList<QTimer *>{&w.Timer1, &w.Timer5, &w.Timer6} : QList<QTimer *>{&w.Timer2, &w.Timer3, &w.Timer4};
+    for (QTimer *timer : chain) {
+        connect(timer, &QTimer::timeout, &w, [&events, timer] { events << timer->objectName(); });
+    }
     connect(w.List1, &QListWidget::currentRowChanged, &w, [&](int row) {
-        if (row > 0)
+        if (row > 0) {
             startedAt << clock.elapsed();
+            events << QStringLiteral("start");
+        }
     });
     const auto finished = [&] {
+        events << QStringLiteral("finished");
         finishedAt << clock.elapsed();
         labels << (encode ? w.Label1->text() : w.lblComplete->text());
         overAtFinish << (encode ? h.encodingOver() : h.decodingOver());
@@ -660,8 +791,19 @@ void TestFrmDecoder::batchesPauseBetweenJobs()
     QCOMPARE(startedAt.size(), inputs.size() - 1);
     for (qsizetype i = 0; i < startedAt.size(); ++i) {
         const qint64 pause = startedAt[i] - finishedAt[i];
-        QVERIFY2(pause >= 2400 && pause < 3400, qPrintable(QString::number(pause)));
+        QVERIFY2(pause >= 2400, qPrintable(QString::number(pause)));
     }
+    // The pause is the three 800 ms timers one after another and nothing more: each job after the first starts in
+    // the tick of the third. How soon the ticks come is the machine's business, not the window's.
+    QStringList expected;
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        if (i > 0) {
+            expected << chain[0]->objectName() << chain[1]->objectName() << QStringLiteral("start")
+                     << chain[2]->objectName();
+        }
+        expected << QStringLiteral("finished");
+    }
+    QCOMPARE(events, expected);
     // Only the last Finished ends the batch, and at once.
     QCOMPARE(overAtFinish.count(true), 1);
     QVERIFY(overAtFinish.constLast());
@@ -743,6 +885,75 @@ void TestFrmDecoder::decodedWavHasTheLengthAndTone()
     QVERIFY(std::abs(tone::frequency(wav->left, 48000, 48000, 96000) - 1000) < 2);
 }
 
+// A batch of a good file, one cut at half its length, one that is no MP3 and one whose output the user keeps: each
+// row shows its own outcome after the batch, drawn beside its path and read out with it. The failed job's bar goes
+// back to empty; the short job's stops where its sound ended.
+void TestFrmDecoder::everyRowKeepsItsOutcome()
+{
+    Harness h;
+    frmDecoder &w = h.window();
+    const QStringList inputs{
+        h.copy("short_a_440.mp3", QStringLiteral("good.mp3")), h.copy("cut_half_cbr.mp3", QStringLiteral("cut.mp3")),
+        h.copy("random.mp3", QStringLiteral("bad.mp3")), h.copy("short_b_880.mp3", QStringLiteral("kept.mp3"))};
+    const QByteArray kept("the user's own kept.wav");
+    QVERIFY(writeFile(h.dir.filePath(QStringLiteral("kept.wav")), kept));
+    h.decodeMode();
+    for (const QString &input : inputs) {
+        h.addMp3(input);
+    }
+    QList<int> barAtEnd;
+    QList<int> frameAtEnd;
+    connect(&w.Mp3Play1, &Mp3Play::Finished, &w, [&] {
+        barAtEnd << twips::width(w.Picture2);
+        frameAtEnd << twips::width(w.Picture1);
+    });
+    h.startDecoding();
+    QTRY_VERIFY_WITH_TIMEOUT(h.decodingOver() && w.DecodeCursor == 4, 30000);
+
+    const QList<JobOutcome> expected{JobOutcome::Complete, JobOutcome::Short, JobOutcome::Failed, JobOutcome::Skipped};
+    QCOMPARE(outcomes(w), expected);
+    QCOMPARE(h.messages->questions.size(), 1);
+    QCOMPARE(w.lblComplete->text(), QStringLiteral("Skipped"));
+    QCOMPARE(barAtEnd.size(), 3);
+    QCOMPARE(barAtEnd[0], frameAtEnd[0]);
+    QVERIFY2(barAtEnd[1] > frameAtEnd[1] / 4 && barAtEnd[1] < frameAtEnd[1] * 3 / 4,
+             qPrintable(QString::number(barAtEnd[1])));
+    QCOMPARE(barAtEnd[2], 15);
+    const std::optional<Wav> cut = readWav(w.List2->item(1)->text());
+    QVERIFY(cut);
+    QVERIFY2(cut->left.size() > 3 * 44100 && cut->left.size() < 7 * 44100,
+             qPrintable(QString::number(cut->left.size())));
+    QVERIFY(!QFileInfo::exists(w.List2->item(2)->text()));
+    QCOMPARE(contents(w.List2->item(3)->text()), kept);
+
+    // What a user sees of each row: its outcome beside the path, and both read out together.
+    w.List2->clearSelection();
+    const QImage picture = w.List2->grab().toImage();
+    const QStringList words{QStringLiteral("Complete"), QStringLiteral("Short"), QStringLiteral("Failed"),
+                            QStringLiteral("Skipped")};
+    for (int row = 0; row < w.List2->count(); ++row) {
+        QListWidgetItem *item = w.List2->item(row);
+        const QString &word = words[row];
+        QCOMPARE(item->data(Qt::AccessibleTextRole).toString(), item->text() + QStringLiteral(": ") + word);
+        QVERIFY(item->toolTip().endsWith(word));
+        // The path is red on black; the outcome's light letters lie in the row's right quarter.
+        const QRect place = w.List2->visualItemRect(item);
+        bool drawn = false;
+        for (int x = place.right() - place.width() / 4; x <= place.right() && !drawn; ++x) {
+            for (int y = place.top(); y <= place.bottom() && !drawn; ++y) {
+                drawn = QColor(picture.pixel(x, y)).green() > 120;
+            }
+        }
+        QVERIFY2(drawn, qPrintable(word));
+    }
+
+    // The next batch starts with no outcomes but those of its own jobs.
+    h.startDecoding();
+    QCOMPARE(w.rowOutcome(1), JobOutcome::None);
+    QCOMPARE(w.rowOutcome(3), JobOutcome::None);
+    h.program->unloadDecoder();
+}
+
 void TestFrmDecoder::failedJobsLeaveNoFileAndTheBatchGoesOn_data()
 {
     QTest::addColumn<bool>("encode");
@@ -802,12 +1013,30 @@ void TestFrmDecoder::failedJobsLeaveNoFileAndTheBatchGoesOn()
     encode ? h.addWav(good) : h.addMp3(good);
     const QString badOutput = w.List2->item(0)->text();
     QStringList statuses;
-    const auto finished = [&] { statuses << w.lblComplete->text(); };
+    QStringList labels;
+    QList<int> bars;
+    const auto finished = [&] {
+        statuses << w.lblComplete->text();
+        labels << w.Label1->text();
+        bars << twips::width(w.Picture2);
+    };
     connect(&w.Mp3Enc1, &Mp3Enc::Finished, &w, finished);
     connect(&w.Mp3Play1, &Mp3Play::Finished, &w, finished);
+    // A file under the output name: the user lets the job replace it, and the failed job still leaves it.
+    if (!kept.isEmpty()) {
+        h.messages->answers.enqueue(MessageSeam::Answer::Yes);
+    }
     encode ? h.startEncoding() : h.startDecoding();
+    QCOMPARE(h.messages->questions.size(), kept.isEmpty() ? 0 : 1);
     QTRY_VERIFY_WITH_TIMEOUT(statuses.size() == 1, 20000);
     QCOMPARE(statuses.constFirst(), QStringLiteral("Failed"));
+    QCOMPARE(w.rowOutcome(0), JobOutcome::Failed);
+    // A failed job shows neither "100" nor a full bar.
+    if (encode) {
+        QCOMPARE(labels.constFirst(), QString());
+    } else {
+        QCOMPARE(bars.constFirst(), 15);
+    }
     QVERIFY(h.anyTimerActive());
     QCOMPARE(entries(h.dir.path()), before);
     if (kept.isEmpty()) {
@@ -820,6 +1049,7 @@ void TestFrmDecoder::failedJobsLeaveNoFileAndTheBatchGoesOn()
 
     QTRY_VERIFY_WITH_TIMEOUT(statuses.size() == 2 && (encode ? h.encodingOver() : h.decodingOver()), 20000);
     QCOMPARE(statuses.constLast(), QStringLiteral("Complete"));
+    QCOMPARE(outcomes(w), QList<JobOutcome>({JobOutcome::Failed, JobOutcome::Complete}));
     QVERIFY(QFileInfo::exists(w.List2->item(1)->text()));
     if (descriptor >= 0) {
         ::close(descriptor);
@@ -863,7 +1093,7 @@ void TestFrmDecoder::closingMidJobLeavesNoFile()
     if (how == QLatin1String("close image")) {
         QTest::mouseClick(w.imgClose, Qt::LeftButton, {}, QPoint(3, 3));
     } else if (how == QLatin1String("exit item")) {
-        h.program->about().mnuExitDecoder->trigger();
+        h.program->toolsMenu().mnuExitDecoder->trigger();
     } else if (how == QLatin1String("window system")) {
         w.close();
     } else {
@@ -884,7 +1114,7 @@ void TestFrmDecoder::surfaceDragsAndRightClickOpensTheToolsMenu()
 {
     Harness h;
     frmDecoder &w = h.window();
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     bool opened = false;
     const QMetaObject::Connection shown = connect(menu, &QMenu::aboutToShow, menu, [&] {
         QTimer::singleShot(0, menu, [&] {

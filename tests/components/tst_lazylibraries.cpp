@@ -2,7 +2,8 @@
 // sound-file library and TagLib): none is mapped when the engine has been made as at start-up, each is once it
 // has been used, and a library that cannot be had fails its calls with its own failure values.
 
-#include "components/LazyLibrary.h"
+#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ void catchEngineWarnings(QtMsgType type, const QMessageLogContext &context, cons
 }
 
 // Forwarders as the engine defines them, into a library that is not installed anywhere.
-LazyLibrary absent({"libvelloro-absent.so.0"});
+LazyLibrary absent({"libvelloro-absent.so.0"}, lcEngine());
 
 int absentInit(){VELLORO_LAZY_BODY(absent, MPG123_ERR, mpg123_init, ())}
 
@@ -243,7 +244,7 @@ void TestLazyLibraries::missingLibraryFailsEachCall()
 
 void TestLazyLibraries::missingFunctionFailsItsCall()
 {
-    LazyLibrary decoder({"libmpg123.so.0"});
+    LazyLibrary decoder({"libmpg123.so.0"}, lcEngine());
     QVERIFY(decoder.handle());
     QVERIFY(decoder.function<decltype(&mpg123_init)>("mpg123_init"));
     QCOMPARE(engineWarnings.size(), 0);
@@ -255,7 +256,7 @@ void TestLazyLibraries::missingFunctionFailsItsCall()
 
 void TestLazyLibraries::laterNamesAreTriedWhenTheFirstDoesNotOpen()
 {
-    LazyLibrary library({"libvelloro-absent.so.0", "libmpg123.so.0"});
+    LazyLibrary library({"libvelloro-absent.so.0", "libmpg123.so.0"}, lcEngine());
     QVERIFY(library.handle());
     QVERIFY(library.function<decltype(&mpg123_init)>("mpg123_init"));
     QCOMPARE(engineWarnings.size(), 0);

@@ -62,6 +62,36 @@ StreamInfo streamInfo(const QString &path)
     return info;
 }
 
+// Sample frames that libmpg123 itself decodes from a file, trimmed as the file's header says: what any player that
+// uses it plays of a cut file.
+qint64 framesDecodedByMpg123(const QString &path)
+{
+    mpg123_init();
+    mpg123_handle *handle = mpg123_new(nullptr, nullptr);
+    if (!handle)
+        return -1;
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    qint64 bytes = -1;
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_open(handle, QFile::encodeName(path).constData()) == MPG123_OK &&
+        mpg123_getformat(handle, &rate, &channels, &encoding) == MPG123_OK) {
+        std::vector<unsigned char> block(65536);
+        bytes = 0;
+        size_t done = 0;
+        int result = MPG123_OK;
+        do {
+            result = mpg123_read(handle, block.data(), block.size(), &done);
+            bytes += qint64(done);
+        } while (result == MPG123_OK || result == MPG123_NEW_FORMAT);
+        bytes /= qint64(channels) * mpg123_encsize(encoding);
+    }
+    mpg123_close(handle);
+    mpg123_delete(handle);
+    return bytes;
+}
+
 // Every sample of an MP3 file as our decoder gives it, in -1..1.
 std::vector<float> decodedSamples(const QString &path, int *rate = nullptr, int *channels = nullptr)
 {
@@ -217,6 +247,8 @@ private slots:
 
     void decodesToAPcm16Wav_data();
     void decodesToAPcm16Wav();
+    void shortMp3IsDecodedAsFarAsItGoes_data();
+    void shortMp3IsDecodedAsFarAsItGoes();
 
     void eventsFollowStartAndProgressIsBounded_data();
     void eventsFollowStartAndProgressIsBounded();
@@ -226,6 +258,8 @@ private slots:
     void failedJobLeavesNothing();
     void refusedWritesFailTheJob_data();
     void refusedWritesFailTheJob();
+    void aFileUnderTheOutputNameIsReplacedOnlyWhenAllowed_data();
+    void aFileUnderTheOutputNameIsReplacedOnlyWhenAllowed();
     void stoppedJobLeavesNothing_data();
     void stoppedJobLeavesNothing();
 
@@ -379,6 +413,7 @@ void TestMp3Codec::decodesToAPcm16Wav()
     const QString out = dir_.filePath(mp3 + QStringLiteral(".wav"));
     Mp3Play decoder;
     QVERIFY(convert(decoder, fixtures::path(mp3), out));
+    QVERIFY(!decoder.IsShort());
 
     QCOMPARE(contents(out).left(4), QByteArray("RIFF"));
     SF_INFO info{};
@@ -401,6 +436,54 @@ void TestMp3Codec::decodesToAPcm16Wav()
              qPrintable(QString::number(tone::frequency(first, rate, from, to))));
     const double peak = tone::peak(first, from, to);
     QVERIFY2(peak > 0.45 && peak < 0.55, qPrintable(QString::number(peak)));
+}
+
+void TestMp3Codec::shortMp3IsDecodedAsFarAsItGoes_data()
+{
+    QTest::addColumn<QString>("mp3");
+    QTest::addColumn<double>("hzAtTwoSeconds");
+    QTest::addColumn<bool>("cut"); // cut: exactly what libmpg123 decodes; damaged: a tenth of it lost
+    QTest::newRow("cut mid-frame, Info header") << "cut_half_cbr.mp3" << 440.0 << true;
+    QTest::newRow("cut mid-frame, Xing header") << "cut_half_vbr.mp3" << 600.0 << true;
+    QTest::newRow("damaged in the middle") << "damaged_middle.mp3" << 440.0 << false;
+}
+
+// An MP3 that holds less than its header gives is decoded as far as it can be, as players play it: the job
+// succeeds short, the WAV holds that sound to its last sample, and the progress never showed the job whole.
+void TestMp3Codec::shortMp3IsDecodedAsFarAsItGoes()
+{
+    QFETCH(QString, mp3);
+    QFETCH(double, hzAtTwoSeconds);
+    QFETCH(bool, cut);
+    const QString out = dir_.filePath(mp3 + QStringLiteral(".wav"));
+    Mp3Play decoder;
+    Watch watch(decoder);
+    start(decoder, watch, fixtures::path(mp3), out);
+    QVERIFY(watch.waitForEnd());
+    QCOMPARE(watch.results, QList<bool>{true});
+    QVERIFY(decoder.IsShort());
+    QVERIFY(!watch.positions.isEmpty());
+    QVERIFY(!watch.positions.contains(total));
+
+    SF_INFO info{};
+    SNDFILE *wav = sf_open(QFile::encodeName(out).constData(), SFM_READ, &info);
+    QVERIFY(wav);
+    std::vector<float> samples(size_t(info.frames * info.channels));
+    QCOMPARE(sf_readf_float(wav, samples.data(), info.frames), info.frames);
+    sf_close(wav);
+    QCOMPARE(info.samplerate, 44100);
+    if (cut) {
+        QCOMPARE(qint64(info.frames), framesDecodedByMpg123(fixtures::path(mp3)));
+        QVERIFY2(info.frames > 3 * 44100 && info.frames < 7 * 44100, qPrintable(QString::number(info.frames)));
+    } else {
+        QVERIFY2(info.frames > 8.5 * 44100 && info.frames < 9.9 * 44100, qPrintable(QString::number(info.frames)));
+    }
+    const std::vector<float> first = firstChannel(samples, info.channels);
+    QVERIFY(qAbs(tone::frequency(first, 44100, 2 * 44100 - 2205, 2 * 44100 + 2205) - hzAtTwoSeconds) < 2);
+    // Sound right up to the end, not a stretch of silence in place of what was missing.
+    const qint64 frames = qint64(first.size());
+    const double lastPeak = tone::peak(first, frames - 4410, frames);
+    QVERIFY2(lastPeak > 0.4, qPrintable(QString::number(lastPeak)));
 }
 
 void TestMp3Codec::eventsFollowStartAndProgressIsBounded_data()
@@ -511,8 +594,6 @@ void TestMp3Codec::failedJobLeavesNothing_data()
     QTest::newRow("decoder: a WAV, not an MP3") << "decoder" << wav << temp;
     QTest::newRow("decoder: MP3 cut after its head") << "decoder"
                                                      << "truncated_head.mp3" << temp;
-    QTest::newRow("decoder: damaged middle") << "decoder"
-                                             << "damaged_middle.mp3" << temp;
     QTest::newRow("decoder: output is the input") << "decoder"
                                                   << "same" << temp;
     QTest::newRow("decoder: missing folder") << "decoder" << mp3 << missing;
@@ -583,6 +664,46 @@ void TestMp3Codec::refusedWritesFailTheJob()
     }
     QCOMPARE(watch->results, QList<bool>{false});
     QCOMPARE(entries(temp.path()), QStringList());
+}
+
+void TestMp3Codec::aFileUnderTheOutputNameIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("existing");
+    for (const char *component : {"encoder", "decoder"}) {
+        QTest::addRow("%s: allowed, a file there", component) << component << true << true;
+        QTest::addRow("%s: not allowed, a file there", component) << component << false << true;
+        QTest::addRow("%s: not allowed, nothing there", component) << component << false << false;
+    }
+}
+
+// A job told not to replace keeps a file that is under its output name when it ends (here: from the start) and
+// fails, leaving nothing of its own; where the name is free it writes as usual.
+void TestMp3Codec::aFileUnderTheOutputNameIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(QString, component);
+    QFETCH(bool, replace);
+    QFETCH(bool, existing);
+    QTemporaryDir temp;
+    const QString out = temp.filePath(QStringLiteral("song.out"));
+    const QByteArray older("the user's own file");
+    if (existing)
+        QVERIFY(writeFile(out, older));
+
+    AnyComponent converter(component);
+    if (converter.encoder)
+        converter.encoder->SetReplaceExisting(replace);
+    else
+        converter.decoder->SetReplaceExisting(replace);
+    const auto watch = converter.watch();
+    converter.start(*watch, fixtures::path(converter.encoder ? "tone440_mono_8000_u8.wav" : "short_a_440.mp3"), out);
+    QVERIFY(watch->waitForEnd());
+    const bool written = replace || !existing;
+    QCOMPARE(watch->results, QList<bool>{written});
+    QCOMPARE(entries(temp.path()), QStringList{QStringLiteral("song.out")});
+    QCOMPARE(contents(out) == older, !written);
+    QCOMPARE(watch->positions.contains(total), written);
 }
 
 void TestMp3Codec::stoppedJobLeavesNothing_data()

@@ -1,11 +1,13 @@
 // The inner parts of the playback engine, over plain values and files, without a sound server.
 
 #include "components/EngineThread.h"
+#include "components/InfoFrame.h"
 #include "components/LevelMeter.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/ThreadPriority.h"
 #include "components/Volume.h"
+#include "components/XingHeader.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -47,6 +49,10 @@ private slots:
     void decoderSeeksToTheExactFrame_data();
     void decoderSeeksToTheExactFrame();
     void decoderSkipsADamagedStretch();
+    void cutFileIsCountedToWhatItDecodes_data();
+    void cutFileIsCountedToWhatItDecodes();
+    void xingStreamEndIsReadForEveryFrameLayout_data();
+    void xingStreamEndIsReadForEveryFrameLayout();
     void decoderClosesItsFileOnEveryPath();
 
     void levelIsThePeakOfTheBlockHeard();
@@ -83,6 +89,9 @@ void TestMSoundParts::decoderGivesEveryFrameOfTheLength()
     QVERIFY2(decoder, qPrintable(error));
     QCOMPARE(decoder->channels(), channels);
     QCOMPARE(decoder->lengthFrames(), frames);
+    // The file holds all its header describes: its length needs no count.
+    QVERIFY(decoder->lengthExact());
+    QCOMPARE(decoder->headerLengthFrames(), frames);
     const std::vector<qint16> samples = decodeAll(*decoder);
     QCOMPARE(qint64(samples.size()), frames * channels);
     QVERIFY(decoder->atEnd());
@@ -150,6 +159,79 @@ void TestMSoundParts::decoderSkipsADamagedStretch()
     for (size_t i = samples.size() - 2 * 44100; i < samples.size(); ++i)
         peak = qMax(peak, qAbs(int(samples[i])));
     QVERIFY2(peak > 15000 && peak < 17500, qPrintable(QString::number(peak)));
+}
+
+void TestMSoundParts::cutFileIsCountedToWhatItDecodes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Info header") << "cut_half_cbr.mp3";
+    QTest::newRow("Xing header") << "cut_half_vbr.mp3";
+}
+
+// A file that ends before the stream its header describes opens with the header's length, not taken as exact; its
+// count is the very number of frames that decoding it gives, so the length shown is the length that plays.
+void TestMSoundParts::cutFileIsCountedToWhatItDecodes()
+{
+    QFETCH(QString, file);
+    QString error;
+    const auto decoder = Mp3Decoder::open(fixtures::path(file), error);
+    QVERIFY2(decoder, qPrintable(error));
+    QVERIFY(!decoder->lengthExact());
+    QCOMPARE(decoder->headerLengthFrames(), qint64(441000));
+    QCOMPARE(decoder->lengthFrames(), qint64(441000));
+
+    const UniqueFd fd = decoder->duplicateFile();
+    QVERIFY(fd.valid());
+    const std::atomic<bool> cancel{false};
+    const std::optional<Mp3Scan> scan = Mp3Decoder::scan(fd.get(), cancel);
+    QVERIFY(scan);
+    decoder->applyScan(*scan);
+    QVERIFY(decoder->lengthExact());
+    const qint64 decoded = qint64(decodeAll(*decoder).size()) / decoder->channels();
+    QCOMPARE(scan->lengthFrames, decoded);
+    QCOMPARE(decoder->lengthFrames(), decoded);
+    QVERIFY2(decoded > 3 * 44100 && decoded < 7 * 44100, qPrintable(QString::number(decoded)));
+    // Seeking lands where the count says, up to its very end.
+    QCOMPARE(decoder->seek(decoded - 1000), decoded - 1000);
+    QCOMPARE(qint64(decodeAll(*decoder).size()) / decoder->channels(), qint64(1000));
+}
+
+void TestMSoundParts::xingStreamEndIsReadForEveryFrameLayout_data()
+{
+    QTest::addColumn<QByteArray>("firstHeader");
+    QTest::addColumn<int>("junk"); // bytes before the header frame
+    QTest::addColumn<bool>("found");
+    // The side information that the header follows is 32, 17 or 9 bytes long.
+    QTest::newRow("MPEG-1 stereo") << QByteArray::fromHex("fffb9000") << 0 << true;
+    QTest::newRow("MPEG-1 mono, after stray bytes") << QByteArray::fromHex("fffb90c0") << 3 << true;
+    QTest::newRow("MPEG-2 stereo") << QByteArray::fromHex("fff34000") << 0 << true;
+    QTest::newRow("MPEG-2 mono") << QByteArray::fromHex("fff340c0") << 0 << true;
+    // A first frame without the header: the frame is the song's own, and nothing tells the stream's size.
+    QTest::newRow("no header") << QByteArray() << 0 << false;
+}
+
+// Read back from the Info frame that the encoder writes, at each place it can lie.
+void TestMSoundParts::xingStreamEndIsReadForEveryFrameLayout()
+{
+    QFETCH(QByteArray, firstHeader);
+    QFETCH(int, junk);
+    QFETCH(bool, found);
+    InfoFrameFields fields;
+    fields.streamBytes = 123456;
+    QByteArray bytes(junk, '\x01');
+    if (found) {
+        const QByteArray frame = cbrInfoFrame(reinterpret_cast<const unsigned char *>(firstHeader.constData()), fields);
+        QVERIFY(!frame.isEmpty());
+        bytes += frame;
+        // Cut off before the header, the frame tells nothing.
+        const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+        QCOMPARE(xingStreamEnd(data, std::size_t(junk + 14)), std::optional<qint64>());
+    } else {
+        bytes += QByteArray::fromHex("fffb9000") + QByteArray(413, '\x55');
+    }
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
+    QCOMPARE(xingStreamEnd(data, std::size_t(bytes.size())),
+             found ? std::optional<qint64>(junk + 123456) : std::optional<qint64>());
 }
 
 void TestMSoundParts::decoderClosesItsFileOnEveryPath()

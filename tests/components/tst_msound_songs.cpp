@@ -3,6 +3,7 @@
 // that another test may be making.
 
 #include "components/MSound.h"
+#include "components/Mp3Decoder.h"
 #include "support/Fixtures.h"
 #include "support/PulseRecorder.h"
 
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -116,6 +118,8 @@ private slots:
     void tagsAreRead();
     void vbrLengthIsExact_data();
     void vbrLengthIsExact();
+    void cutFileLengthIsWhatPlays_data();
+    void cutFileLengthIsWhatPlays();
     void badInputIsRefusedAndTheEngineGoesOn_data();
     void badInputIsRefusedAndTheEngineGoesOn();
     void nothingOpenIsHarmless();
@@ -214,6 +218,49 @@ void TestMSoundSongs::vbrLengthIsExact()
     QCOMPARE(total, QTime(0, 0).addMSecs(sound.SongLength()));
     QCOMPARE(sound.Frequency(), 44100);
     QVERIFY(sound.BitRate() > 8 && sound.BitRate() < 320);
+}
+
+void TestMSoundSongs::cutFileLengthIsWhatPlays_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Info header") << "cut_half_cbr.mp3";
+    QTest::newRow("Xing header") << "cut_half_vbr.mp3";
+}
+
+// A file cut at half its bytes opens with the ten seconds its header gives; once its frames are counted the length
+// becomes what the file holds (SongLengthChanged, once), and playing it to its end ends exactly there.
+void TestMSoundSongs::cutFileLengthIsWhatPlays()
+{
+    QFETCH(QString, file);
+    const QString path = fixtures::path(file);
+    qint64 decodedFrames = 0;
+    {
+        QString error;
+        const auto decoder = Mp3Decoder::open(path, error);
+        QVERIFY2(decoder, qPrintable(error));
+        std::vector<qint16> block(2 * 4096);
+        for (qint64 got = 0; (got = decoder->read(block.data(), 4096)) > 0;)
+            decodedFrames += got;
+    }
+    const qint32 playable = qint32(decodedFrames * 1000 / 44100);
+
+    MSound sound;
+    sound.SetVolume(0, 0);
+    QSignalSpy changed(&sound, &MSound::SongLengthChanged);
+    QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QVERIFY(sound.OpenFile(path));
+    QCOMPARE(sound.SongLength(), 10000);
+    QVERIFY(changed.wait(5000));
+    QCOMPARE(sound.SongLength(), playable);
+    QVERIFY2(playable > 3000 && playable < 7000, qPrintable(QString::number(playable)));
+    QCOMPARE(sound.TotalTime(), QTime(0, 0).addMSecs(playable));
+
+    QVERIFY(sound.Play());
+    QVERIFY(sound.Seek((playable - 600) * 10 / 9));
+    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 5000);
+    QCOMPARE(sound.SongPosition(), playable);
+    QCOMPARE(sound.ElapsedTime(), sound.TotalTime());
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn_data()

@@ -23,13 +23,13 @@
 
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
 // A fresh program with its Player shown.
-struct Harness : TestProgram
-{
+struct Harness : TestProgram {
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
         player().show();
@@ -40,8 +40,8 @@ struct Harness : TestProgram
     void load(const std::optional<QString> &path)
     {
         chooser->answers.enqueue(path);
-        QTest::mousePress(player().imgLoad, Qt::LeftButton);
-        QTest::mouseRelease(player().imgLoad, Qt::LeftButton);
+        QTest::mousePress(player().loadKey, Qt::LeftButton);
+        QTest::mouseRelease(player().loadKey, Qt::LeftButton);
     }
 };
 
@@ -61,27 +61,27 @@ void click(QWidget *widget)
     release(widget);
 }
 
-enum class Transport { AtStart, Playing, Paused, Stopped, PlayingAfterStop };
+enum class Look { AtStart, Playing, Paused, Stopped, PlayingAfterStop };
 
 // The transport images of both windows, the volume images and the display timer, against the state table.
-void expectTransport(Harness &h, Transport state)
+void expectTransport(Harness &h, Look state)
 {
     Player &p = h.player();
     Shade &s = h.program->shade();
-    const bool playing = state == Transport::Playing || state == Transport::PlayingAfterStop;
-    const bool paused = state == Transport::Paused;
-    const bool stopped = state == Transport::Stopped;
-    const bool atStart = state == Transport::AtStart;
-    QCOMPARE(p.imgplay->isShown(), stopped || atStart);
-    QCOMPARE(p.imgpause->isShown(), !paused);
-    QCOMPARE(p.imgPauseP->isShown(), paused || stopped || state == Transport::PlayingAfterStop);
-    QCOMPARE(p.imgstop->isShown(), !stopped);
+    const bool playing = state == Look::Playing || state == Look::PlayingAfterStop;
+    const bool paused = state == Look::Paused;
+    const bool stopped = state == Look::Stopped;
+    const bool atStart = state == Look::AtStart;
+    QCOMPARE(p.playKey->isShown(), stopped || atStart);
+    QCOMPARE(p.pauseKey->isShown(), !paused);
+    QCOMPARE(p.resumeKey->isShown(), paused || stopped || state == Look::PlayingAfterStop);
+    QCOMPARE(p.stopKey->isShown(), !stopped);
     QCOMPARE(s.PlayS->isShown(), stopped || atStart);
     QCOMPARE(s.PauseS->isShown(), !paused);
     QCOMPARE(s.StopS->isShown(), !stopped);
-    QCOMPARE(p.imgVolumeUp->isEnabled(), !stopped);
-    QCOMPARE(p.imgVolumeDown->isEnabled(), !stopped);
-    QCOMPARE(p.Timer5.isActive(), playing || paused);
+    QCOMPARE(p.volumeUpKey->isEnabled(), !stopped);
+    QCOMPARE(p.volumeDownKey->isEnabled(), !stopped);
+    QCOMPARE(p.refreshTimer.isActive(), playing || paused);
 }
 
 QString fixture(const char *name)
@@ -110,6 +110,10 @@ private slots:
     void volumeSteps();
     void volumeButtonRampsWhileHeld();
     void seekThumbDragAndRelease();
+    void seekDragOutlastsTheRefresh();
+    void unplayableEntriesArePassedOver_data();
+    void unplayableEntriesArePassedOver();
+    void listWithNothingPlayableStops();
     void levelDisplayModeAndSpeedAreStored();
     void levelDisplayStartsFromStoredSettings();
     void endReportedAfterStopOnlyFlattensTheTrace();
@@ -119,52 +123,52 @@ private slots:
 void TestPlayer::transportFollowsEachAction()
 {
     Harness h;
-    expectTransport(h, Transport::AtStart);
+    expectTransport(h, Look::AtStart);
     h.player().StartLevelDisplay();
     h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3"), fixture("short_b_880.mp3")}));
     Player &p = h.player();
-    expectTransport(h, Transport::Playing);
-    QCOMPARE(h.program->CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
+    expectTransport(h, Look::Playing);
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
     QCOMPARE(h.model().List2.selected(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    QCOMPARE(p.Label12->text(), QStringLiteral("44100"));
-    QCOMPARE(p.Label13->text(), QStringLiteral("128"));
-    QCOMPARE(p.Label15->text(), QStringLiteral("No"));
-    QCOMPARE(p.Text2->text(), QStringLiteral("50"));
-    QCOMPARE(p.Label14->text(), QStringLiteral("10"));
+    QCOMPARE(p.sampleRate->text(), QStringLiteral("44100"));
+    QCOMPARE(p.bitRate->text(), QStringLiteral("128"));
+    QCOMPARE(p.tagFlag->text(), QStringLiteral("No"));
+    QCOMPARE(p.transport().volume().right, std::optional<int>(50));
+    QCOMPARE(p.volumeReadout->text(), QStringLiteral("10"));
     // The track is as wide as the song: 3000 ms / 180 + 440 twips.
-    QCOMPARE(p.Picture10->width(), twips::toPixels(3000 / 180 + 440));
+    QCOMPARE(p.seekTrack->width(), twips::toPixels(3000 / 180 + 440));
 
     // The title scrolls and the level trace moves with the tone.
     const QString banner = QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128.mp3") + QString(15, ' ');
-    QCOMPARE(h.program->TitleBanner, banner);
+    QCOMPARE(h.program->transport().TitleBanner, banner);
     const QString twoTicks = banner.mid(2) + QStringLiteral("  ");
-    QTRY_COMPARE_WITH_TIMEOUT(p.Text1->text(), twoTicks, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titleStrip->text(), twoTicks, 2000);
     QCOMPARE(p.windowTitle(), twoTicks);
-    QTRY_VERIFY_WITH_TIMEOUT(p.Lines->segmentY2(2) != 200 && p.Lines->segmentY2(2) != 195, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.levelTrace->segmentY2(2) != 200 && p.levelTrace->segmentY2(2) != 195, 2000);
 
-    click(p.imgpause);
-    expectTransport(h, Transport::Paused);
-    const qint32 heldAt = p.MSound1.SongPosition();
+    click(p.pauseKey);
+    expectTransport(h, Look::Paused);
+    const qint32 heldAt = p.transport().engine().SongPosition();
     QTest::qWait(300);
-    QVERIFY(qAbs(p.MSound1.SongPosition() - heldAt) < 30);
+    QVERIFY(qAbs(p.transport().engine().SongPosition() - heldAt) < 30);
 
-    click(p.imgPauseP);
-    expectTransport(h, Transport::Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > heldAt + 100, 2000);
+    click(p.resumeKey);
+    expectTransport(h, Look::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > heldAt + 100, 2000);
 
-    press(p.imgstop);
-    expectTransport(h, Transport::Stopped);
-    release(p.imgstop);
-    expectTransport(h, Transport::Stopped);
+    press(p.stopKey);
+    expectTransport(h, Look::Stopped);
+    release(p.stopKey);
+    expectTransport(h, Look::Stopped);
 
     // Play restarts the last song; the paused look stays behind the pause image.
-    click(p.imgplay);
-    expectTransport(h, Transport::PlayingAfterStop);
-    QCOMPARE(h.program->CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 100, 2000);
-    press(p.imgstop);
-    release(p.imgstop);
+    click(p.playKey);
+    expectTransport(h, Look::PlayingAfterStop);
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 100, 2000);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
@@ -172,40 +176,40 @@ void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
     Harness h;
     const QString a = fixture("short_a_440.mp3");
     const QString b = fixture("short_b_880.mp3");
-    QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
+    QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
     h.load(h.writePlaylist({a, b}));
-    QCOMPARE(h.program->CurrentFile, a);
+    QCOMPARE(h.program->transport().CurrentFile, a);
 
     QVERIFY(ended.wait(5000));
     QElapsedTimer sinceEnd;
     sinceEnd.start();
-    QVERIFY(h.player().Timer1.isActive());
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, b, 5000);
-    // Three 800 ms steps; a loaded machine may add a little to each.
-    QVERIFY2(sinceEnd.elapsed() >= 2350 && sinceEnd.elapsed() < 3500, qPrintable(QString::number(sinceEnd.elapsed())));
+    QCOMPARE(h.program->transport().state(), Transport::State::BetweenSongs);
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, b, 5000);
+    // Three 800 ms steps, none of them cut short.
+    QVERIFY2(sinceEnd.elapsed() >= 2350, qPrintable(QString::number(sinceEnd.elapsed())));
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QCOMPARE(h.model().List2.selected(), 1);
 
     // After the last row the list starts again from the top.
     QVERIFY(ended.wait(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, a, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, a, 5000);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    expectTransport(h, Transport::Playing);
+    expectTransport(h, Look::Playing);
 }
 
 void TestPlayer::stopBetweenSongsDoesNotCancelTheComingStart()
 {
     Harness h;
     const QString b = fixture("short_b_880.mp3");
-    QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
+    QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
     h.load(h.writePlaylist({fixture("short_a_440.mp3"), b}));
     QVERIFY(ended.wait(5000));
-    press(h.player().imgstop);
-    release(h.player().imgstop);
-    expectTransport(h, Transport::Stopped);
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->CurrentFile, b, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 0, 2000);
-    QCOMPARE(h.player().imgstop->isShown(), true);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
+    expectTransport(h, Look::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, b, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 0, 2000);
+    QCOMPARE(h.player().stopKey->isShown(), true);
 }
 
 void TestPlayer::previousSteps()
@@ -215,41 +219,41 @@ void TestPlayer::previousSteps()
     const QString c = fixture("tone1000_stereo_48000_cbr128.mp3");
     h.load(h.writePlaylist({a, fixture("short_b_880.mp3"), c}));
     Player &p = h.player();
-    QCOMPARE(h.program->CurrentFile, a);
+    QCOMPARE(h.program->transport().CurrentFile, a);
 
     // Row 0 plays, so Previous wraps to the last row.
-    press(p.imgseek2);
-    QVERIFY(!p.imgseek2->isShown());
-    release(p.imgseek2);
-    QVERIFY(p.imgseek2->isShown());
-    QCOMPARE(h.program->CurrentFile, c);
+    press(p.previousKey);
+    QVERIFY(!p.previousKey->isShown());
+    release(p.previousKey);
+    QVERIFY(p.previousKey->isShown());
+    QCOMPARE(h.program->transport().CurrentFile, c);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QCOMPARE(h.model().List2.selected(), 2);
-    expectTransport(h, Transport::Playing);
+    expectTransport(h, Look::Playing);
 
     // The last row plays and PlayIndex has wrapped to 0: Previous starts the last row again.
-    click(p.imgseek2);
-    QCOMPARE(h.program->CurrentFile, c);
+    click(p.previousKey);
+    QCOMPARE(h.program->transport().CurrentFile, c);
 
     // Next from the last row goes to the top.
-    click(p.imgSeek1);
-    QCOMPARE(h.program->CurrentFile, a);
+    click(p.nextKey);
+    QCOMPARE(h.program->transport().CurrentFile, a);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::playWithNothingToOpenChangesNothing()
 {
     Harness h;
     Player &p = h.player();
-    click(p.imgplay);
-    QVERIFY(p.imgplay->isShown());
-    QVERIFY(p.imgpause->isShown());
-    QVERIFY(!p.imgPauseP->isShown());
-    QVERIFY(p.imgstop->isShown());
-    QVERIFY(!p.Timer5.isActive());
-    QVERIFY(h.program->LastFile.isEmpty());
+    click(p.playKey);
+    QVERIFY(p.playKey->isShown());
+    QVERIFY(p.pauseKey->isShown());
+    QVERIFY(!p.resumeKey->isShown());
+    QVERIFY(p.stopKey->isShown());
+    QVERIFY(!p.refreshTimer.isActive());
+    QVERIFY(h.program->transport().LastFile.isEmpty());
     QVERIFY(h.messages->texts.isEmpty());
 }
 
@@ -269,7 +273,7 @@ void TestPlayer::loadPlaylistFailures()
     QCOMPARE(h.chooser->requests.constLast().fileName, list);
     QCOMPARE(h.model().List1.count(), 1);
     QCOMPARE(h.program->PlaylistFile, list);
-    expectTransport(h, Transport::Playing);
+    expectTransport(h, Look::Playing);
 
     // A file that cannot be read: stopped, lists empty, the chosen name kept, nothing plays, no message.
     const QString missing = h.dir.filePath(QStringLiteral("gone.m3u"));
@@ -277,24 +281,26 @@ void TestPlayer::loadPlaylistFailures()
     QCOMPARE(h.model().List1.count(), 0);
     QCOMPARE(h.model().List2.count(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(0));
-    QVERIFY(h.program->LastFile.isEmpty());
+    QVERIFY(h.program->transport().LastFile.isEmpty());
     QCOMPARE(h.program->PlaylistFile, missing);
-    QVERIFY(h.player().MSound1.SongPosition() == 0);
+    QVERIFY(h.player().transport().engine().SongPosition() == 0);
     QVERIFY(h.messages->texts.isEmpty());
+    expectTransport(h, Look::Stopped);
+    QCOMPARE(h.program->transport().state(), Transport::State::Stopped);
 
     // A read that fails half-way, here a file that goes on past the 64 MiB the reader reads, leaves both lists
     // empty rather than List1 with the first songs and List2 without their names.
     h.load(list);
     QCOMPARE(h.model().List2.count(), 1);
-    const QString broken = h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")},
-                                           QStringLiteral("broken.m3u"));
+    const QString broken =
+        h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")}, QStringLiteral("broken.m3u"));
     QVERIFY(QFile::resize(broken, qint64(65) * 1024 * 1024));
     h.load(broken);
     QCOMPARE(h.model().List1.count(), 0);
     QCOMPARE(h.model().List2.count(), 0);
     QCOMPARE(h.program->PlaylistFile, broken);
-    QVERIFY(h.program->LastFile.isEmpty());
-    QVERIFY(h.player().MSound1.SongPosition() == 0);
+    QVERIFY(h.program->transport().LastFile.isEmpty());
+    QVERIFY(h.player().transport().engine().SongPosition() == 0);
     QVERIFY(h.messages->texts.isEmpty());
 
     // A file of another kind gives an empty playlist and the start finds nothing.
@@ -310,14 +316,14 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
     // The entry is written relative to the list's folder, with a Windows separator.
     QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("sub")));
     QVERIFY(QFile::copy(a, h.dir.filePath(QStringLiteral("sub/a.mp3"))));
-    h.load(h.writePlaylist({QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(),
-                            QStringLiteral("sub\\a.mp3")},
-                           QStringLiteral("ext.m3u"), "\n"));
+    h.load(h.writePlaylist(
+        {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(), QStringLiteral("sub\\a.mp3")},
+        QStringLiteral("ext.m3u"), "\n"));
     QCOMPARE(h.model().List1.count(), 1);
     QCOMPARE(h.model().List2.at(0), QStringLiteral("a.mp3"));
-    QCOMPARE(h.program->CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
-    expectTransport(h, Transport::Playing);
-    QCOMPARE(h.program->TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));
+    QCOMPARE(h.program->transport().CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
+    expectTransport(h, Look::Playing);
+    QCOMPARE(h.program->transport().TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));
 }
 
 // A named pipe under a song's name is refused like an unreadable file, without waiting for a writer: the window
@@ -333,18 +339,20 @@ void TestPlayer::namedPipeInThePlaylistIsRefusedAtOnce()
     connect(&answering, &QTimer::timeout, [&ticks] { ++ticks; });
     answering.start(10);
     h.load(h.writePlaylist({pipe, a}));
-    QCOMPARE(h.program->CurrentFile, pipe);
+    QCOMPARE(h.program->transport().CurrentFile, pipe);
     QCOMPARE(h.model().PlayIndex, qint16(1));
-    expectTransport(h, Transport::AtStart);
+    // Passed over: nothing plays, and the transport shows it until the next entry starts.
+    expectTransport(h, Look::Stopped);
+    QCOMPARE(h.program->transport().state(), Transport::State::PassingOver);
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
     QVERIFY(h.messages->texts.isEmpty());
 
-    click(h.player().imgSeek1);
-    QCOMPARE(h.program->CurrentFile, a);
-    expectTransport(h, Transport::Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 100, 3000);
-    press(h.player().imgstop);
-    release(h.player().imgstop);
+    click(h.player().nextKey);
+    QCOMPARE(h.program->transport().CurrentFile, a);
+    expectTransport(h, Look::Playing);
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
 }
 
 // A 200 MB file without a LAME/Xing header (a long recording) starts at once, the window answering its timers
@@ -365,7 +373,7 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     song.close();
 
     Player &p = h.player();
-    QSignalSpy counted(&p.MSound1, &MSound::SongLengthChanged);
+    QSignalSpy counted(&p.transport().engine(), &MSound::SongLengthChanged);
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longestGap = 0;
@@ -376,7 +384,7 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     });
     h.load(h.writePlaylist({song.fileName()}));
     // Playing before its frames are counted: the load did not wait for the count.
-    expectTransport(h, Transport::Playing);
+    expectTransport(h, Look::Playing);
     QVERIFY(counted.isEmpty());
     answering.start(5);
     clock.start();
@@ -388,11 +396,11 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     QCOMPARE(counted.count(), 1);
 
     const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
-    QCOMPARE(p.MSound1.SongLength(), length);
-    QCOMPARE(p.Label7->text(), TimeRowText(p.MSound1.TotalTime()));
-    QCOMPARE(p.Picture10->width(), twips::toPixels(TrackWidthForLength(length)));
-    press(p.imgstop);
-    release(p.imgstop);
+    QCOMPARE(p.transport().engine().SongLength(), length);
+    QCOMPARE(p.totalTime->text(), TimeRowText(p.transport().engine().TotalTime()));
+    QCOMPARE(p.seekTrack->width(), twips::toPixels(TrackWidthForLength(length)));
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
@@ -403,36 +411,38 @@ void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
                                fixture("tone1000_stereo_48000_cbr128.mp3")};
     h.load(h.writePlaylist(songs));
     Player &p = h.player();
-    click(p.Shuffle1);
-    QVERIFY(!p.Shuffle1->isShown());
-    QVERIFY(p.Shuffle2->isShown());
+    click(p.shuffleOnKey);
+    QVERIFY(!p.shuffleOnKey->isShown());
+    QVERIFY(p.shuffleOffKey->isShown());
     QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
     // songs[0] plays: it is row 1 of the shuffled list, so the next is row 2.
     QCOMPARE(h.model().ShuffleIndex, qint16(2));
 
-    click(p.imgSeek1);
-    QCOMPARE(h.program->CurrentFile, songs[1]);
+    click(p.nextKey);
+    QCOMPARE(h.program->transport().CurrentFile, songs[1]);
     QCOMPARE(h.model().List3.selected(), 2);
     QCOMPARE(h.model().ShuffleIndex, qint16(0));
-    QCOMPARE(h.program->TitleBanner, QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
+    QCOMPARE(h.program->transport().TitleBanner,
+             QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
 
     // Previous with at most 100 rows steps back by two: from 0 to the last row, which is row 2 again.
-    click(p.imgseek2);
-    QCOMPARE(h.program->CurrentFile, songs[1]);
+    click(p.previousKey);
+    QCOMPARE(h.program->transport().CurrentFile, songs[1]);
 
-    click(p.Shuffle2);
-    QVERIFY(p.Shuffle1->isShown());
+    click(p.shuffleOffKey);
+    QVERIFY(p.shuffleOnKey->isShown());
     QCOMPARE(h.model().List7.count(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(2));
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 void TestPlayer::volumeSteps_data()
 {
     QTest::addColumn<int>("left");
     QTest::addColumn<int>("right");
-    QTest::addColumn<QString>("text2");
+    // The right channel's figure as the window shows it; -1 before the first song, when it shows none.
+    QTest::addColumn<int>("shown");
     QTest::addColumn<bool>("up");
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("newLeft");
@@ -441,60 +451,61 @@ void TestPlayer::volumeSteps_data()
     QTest::addColumn<QString>("label14");
 
     // SavedVolume starts at 33 in every row, so a row that leaves it alone shows 33.
-    QTest::newRow("95 up clamps to 100 and is saved") << 95 << 95 << "95" << true << 5 << 100 << 100 << 100 << "20";
-    QTest::newRow("100 up clamps, not saved") << 100 << 100 << "100" << true << 5 << 100 << 100 << 33 << "20";
-    QTest::newRow("5 down steps to 0, saved 0") << 5 << 5 << "5" << false << 5 << 0 << 0 << 0 << "0";
-    QTest::newRow("4 down clamps to 0, not saved") << 4 << 4 << "4" << false << 5 << 0 << 0 << 33 << "0";
-    QTest::newRow("menu down at 20 clamps") << 20 << 20 << "20" << false << 25 << 0 << 0 << 33 << "0";
-    QTest::newRow("menu up at 75 steps") << 75 << 75 << "75" << true << 25 << 100 << 100 << 100 << "20";
-    QTest::newRow("menu up at 76 clamps") << 76 << 76 << "76" << true << 25 << 100 << 100 << 33 << "20";
-    QTest::newRow("channels step apart") << 40 << 60 << "60" << true << 5 << 45 << 65 << 65 << "13";
-    QTest::newRow("47 shows 9") << 52 << 52 << "52" << false << 5 << 47 << 47 << 47 << "9";
+    QTest::newRow("95 up clamps to 100 and is saved") << 95 << 95 << 95 << true << 5 << 100 << 100 << 100 << "20";
+    QTest::newRow("100 up clamps, not saved") << 100 << 100 << 100 << true << 5 << 100 << 100 << 33 << "20";
+    QTest::newRow("5 down steps to 0, saved 0") << 5 << 5 << 5 << false << 5 << 0 << 0 << 0 << "0";
+    QTest::newRow("4 down clamps to 0, not saved") << 4 << 4 << 4 << false << 5 << 0 << 0 << 33 << "0";
+    QTest::newRow("menu down at 20 clamps") << 20 << 20 << 20 << false << 25 << 0 << 0 << 33 << "0";
+    QTest::newRow("menu up at 75 steps") << 75 << 75 << 75 << true << 25 << 100 << 100 << 100 << "20";
+    QTest::newRow("menu up at 76 clamps") << 76 << 76 << 76 << true << 25 << 100 << 100 << 33 << "20";
+    QTest::newRow("channels step apart") << 40 << 60 << 60 << true << 5 << 45 << 65 << 65 << "13";
+    QTest::newRow("47 shows 9") << 52 << 52 << 52 << false << 5 << 47 << 47 << 47 << "9";
     QTest::newRow("before the first song the engine's volume counts")
-        << 50 << 97 << "Text2" << true << 5 << 100 << 100 << 33 << "20";
+        << 50 << 97 << -1 << true << 5 << 100 << 100 << 33 << "20";
 }
 
 void TestPlayer::volumeSteps()
 {
     QFETCH(int, left);
     QFETCH(int, right);
-    QFETCH(QString, text2);
+    QFETCH(int, shown);
     QFETCH(bool, up);
     QFETCH(int, step);
     Harness h;
     Player &p = h.player();
-    p.MSound1.SetVolume(left, right);
-    p.Text2->setText(text2);
-    h.program->SavedVolume = 33;
-    p.StepVolume(up, step);
-    QTEST(p.MSound1.VolumeLeft(), "newLeft");
-    QTEST(p.MSound1.VolumeRight(), "newRight");
-    QTEST(int(h.program->SavedVolume), "saved");
-    QTEST(p.Label14->text(), "label14");
-    QCOMPARE(p.Text2->text(), QString::number(p.MSound1.VolumeRight()));
-    QCOMPARE(p.Text3->text(), QString::number(p.MSound1.VolumeLeft()));
+    if (shown >= 0) {
+        p.transport().setVolume(shown);
+    }
+    p.transport().engine().SetVolume(left, right);
+    h.program->transport().SavedVolume = 33;
+    p.transport().stepVolume(up, step);
+    QTEST(p.transport().engine().VolumeLeft(), "newLeft");
+    QTEST(p.transport().engine().VolumeRight(), "newRight");
+    QTEST(int(h.program->transport().SavedVolume), "saved");
+    QTEST(p.volumeReadout->text(), "label14");
+    QCOMPARE(p.transport().volume().right, std::optional<int>(p.transport().engine().VolumeRight()));
+    QCOMPARE(p.transport().volume().left, std::optional<int>(p.transport().engine().VolumeLeft()));
 }
 
 void TestPlayer::volumeButtonRampsWhileHeld()
 {
     Harness h;
     Player &p = h.player();
-    p.MSound1.SetVolume(50, 50);
-    p.Text2->setText(QStringLiteral("50"));
-    press(p.imgVolumeUp);
-    QVERIFY(!p.imgVolumeUp->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.VolumeRight() >= 65, 3000);
-    release(p.imgVolumeUp);
-    QVERIFY(p.imgVolumeUp->isShown());
-    const int held = p.MSound1.VolumeRight();
+    p.transport().setVolume(50);
+    press(p.volumeUpKey);
+    QVERIFY(!p.volumeUpKey->isShown());
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() >= 65, 3000);
+    release(p.volumeUpKey);
+    QVERIFY(p.volumeUpKey->isShown());
+    const int held = p.transport().engine().VolumeRight();
     QTest::qWait(300);
-    QCOMPARE(p.MSound1.VolumeRight(), held);
-    QCOMPARE(int(h.program->SavedVolume), held);
+    QCOMPARE(p.transport().engine().VolumeRight(), held);
+    QCOMPARE(int(h.program->transport().SavedVolume), held);
 
-    press(p.imgVolumeDown);
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.VolumeRight() <= held - 10, 3000);
-    release(p.imgVolumeDown);
-    QVERIFY(!p.Timer6.isActive());
+    press(p.volumeDownKey);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() <= held - 10, 3000);
+    release(p.volumeDownKey);
+    QVERIFY(!p.volumeDownRamp.isActive());
 }
 
 void TestPlayer::seekThumbDragAndRelease()
@@ -502,10 +513,10 @@ void TestPlayer::seekThumbDragAndRelease()
     Harness h;
     h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
     Player &p = h.player();
-    SeekThumb *thumb = p.Picture11;
-    const qint32 length = p.MSound1.SongLength();
+    SeekThumb *thumb = p.seekThumb;
+    const qint32 length = p.transport().engine().SongLength();
     QVERIFY(qAbs(length - 20000) < 200);
-    p.Timer5.stop(); // keep the refresh from moving the thumb while the test drags it
+    p.refreshTimer.stop(); // keep the refresh from moving the thumb while the test drags it
 
     const QPoint grab(4, 4);
     QTest::mousePress(thumb, Qt::LeftButton, {}, grab);
@@ -522,9 +533,117 @@ void TestPlayer::seekThumbDragAndRelease()
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab);
 
     // The release seeks to 75 x 200 units of 0.9 ms: 13.5 s.
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.MSound1.SongPosition() - 13500) < 400, 2000);
-    press(p.imgstop);
-    release(p.imgstop);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
+    press(p.stopKey);
+    release(p.stopKey);
+}
+
+// A drag held over several refreshes: the refresh leaves the thumb under the pointer, and the release seeks to
+// where the user let go.
+void TestPlayer::seekDragOutlastsTheRefresh()
+{
+    Harness h;
+    h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
+    Player &p = h.player();
+    SeekThumb *thumb = p.seekThumb;
+    QVERIFY(p.refreshTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 0, 2000);
+
+    const QPoint grab(4, 4);
+    QTest::mousePress(thumb, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(thumb, grab + QPoint(-400, 0));
+    QTest::mouseMove(thumb, grab + QPoint(5, 0));
+    QCOMPARE(thumb->leftTwips(), 75.0);
+    // Two seconds of holding: four refreshes pass while the song plays on.
+    QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 4, 5000);
+    QCOMPARE(thumb->leftTwips(), 75.0);
+    QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab + QPoint(5, 0));
+
+    // 75 x 200 units of 0.9 ms: 13.5 s.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
+    QCOMPARE(h.program->transport().CurrentFile, fixture("sweep_stereo_44100_vbr.mp3"));
+    // Once let go, the thumb follows the song again.
+    QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 75.0, 2000);
+    press(p.stopKey);
+    release(p.stopKey);
+}
+
+void TestPlayer::unplayableEntriesArePassedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("atTheEnd");
+    for (const char *kind : {"picture named mp3", "folder", "missing", "three bytes"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 in the middle").arg(QLatin1String(kind)))) << kind << false;
+    }
+    QTest::newRow("missing at the end") << "missing" << true;
+}
+
+// Writes an entry that no engine can play, of the kind the row names, and returns its path.
+static QString unplayable(const QDir &dir, const QString &kind)
+{
+    const QString path = dir.filePath(QStringLiteral("bad %1.mp3").arg(kind));
+    if (kind == QLatin1String("folder")) {
+        dir.mkpath(path);
+    } else if (kind != QLatin1String("missing")) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(kind == QLatin1String("three bytes")
+                           ? QByteArray("ID3")
+                           : QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(600, '\0'));
+        }
+    }
+    return path;
+}
+
+// An entry that cannot be played is passed over after the pause between songs, showing meanwhile that nothing
+// plays; the list goes on with the next entry, wrapping at its end.
+void TestPlayer::unplayableEntriesArePassedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, atTheEnd);
+    Harness h;
+    const QString a = fixture("short_a_440.mp3");
+    const QString b = fixture("short_b_880.mp3");
+    const QString bad = unplayable(QDir(h.dir.path()), kind);
+    const QStringList songs = atTheEnd ? QStringList{a, b, bad} : QStringList{a, bad, b};
+    Transport &transport = h.program->transport();
+    QStringList started;
+    QList<Transport::State> states;
+    connect(&transport, &Transport::songStarted, &transport, [&] { started << transport.CurrentFile; });
+    connect(&transport, &Transport::stateChanged, &transport, [&](Transport::State state) { states << state; });
+    h.load(h.writePlaylist(songs));
+
+    // Both good songs, then the first again after the list wrapped.
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 3, 20000);
+    QCOMPARE(started, (QStringList{a, b, a}));
+    QVERIFY(states.contains(Transport::State::PassingOver));
+    expectTransport(h, Look::Playing);
+    const qint32 before = transport.engine().SongPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(transport.engine().SongPosition() > before, 2000);
+    press(h.player().stopKey);
+    release(h.player().stopKey);
+}
+
+// With nothing in the list that plays, each entry is tried once and the transport stops and shows it; the
+// media-player status never says it plays.
+void TestPlayer::listWithNothingPlayableStops()
+{
+    Harness h;
+    const QDir dir(h.dir.path());
+    Transport &transport = h.program->transport();
+    QList<Transport::State> states;
+    connect(&transport, &Transport::stateChanged, &transport, [&](Transport::State state) { states << state; });
+    h.load(h.writePlaylist({unplayable(dir, QStringLiteral("missing")), unplayable(dir, QStringLiteral("folder"))}));
+    QCOMPARE(transport.state(), Transport::State::PassingOver);
+    expectTransport(h, Look::Stopped);
+    QTRY_COMPARE_WITH_TIMEOUT(transport.state(), Transport::State::Stopped, 5000);
+    expectTransport(h, Look::Stopped);
+    QVERIFY(!states.contains(Transport::State::Playing));
+    QCOMPARE(h.model().PlayIndex, qint16(0));
+    // Nothing more is tried.
+    QSignalSpy starts(&transport, &Transport::songStarting);
+    QVERIFY(!starts.wait(3000));
 }
 
 void TestPlayer::levelDisplayModeAndSpeedAreStored()
@@ -532,35 +651,35 @@ void TestPlayer::levelDisplayModeAndSpeedAreStored()
     Harness h;
     Player &p = h.player();
     p.StartLevelDisplay();
-    QVERIFY(p.Image2->isShown());
+    QVERIFY(p.envelopeModeKey->isShown());
     QVERIFY(p.HiTime1.Enabled());
     QCOMPARE(p.HiTime1.Interval(), 15);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("15"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("15"));
 
-    click(p.Image2);
-    QVERIFY(p.Image1->isShown());
-    QVERIFY(!p.Image2->isShown());
+    click(p.envelopeModeKey);
+    QVERIFY(p.randomModeKey->isShown());
+    QVERIFY(!p.envelopeModeKey->isShown());
     QVERIFY(p.HiTime2.Enabled());
     QVERIFY(!p.HiTime1.Enabled());
     QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("False"));
 
-    press(p.Image3);
-    QVERIFY(!p.Image3->isShown());
-    release(p.Image3);
-    QVERIFY(p.Image3->isShown());
+    press(p.fasterKey);
+    QVERIFY(!p.fasterKey->isShown());
+    release(p.fasterKey);
+    QVERIFY(p.fasterKey->isShown());
     QCOMPARE(p.HiTime2.Interval(), 10);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("10"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("10"));
     QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("10"));
 
     // Down to 0: the trace lies flat and 0 is stored.
-    click(p.Image3);
-    click(p.Image3);
+    click(p.fasterKey);
+    click(p.fasterKey);
     QCOMPARE(p.HiTime1.Interval(), 0);
-    QCOMPARE(p.lbltme->text(), QStringLiteral("0"));
-    QCOMPARE(p.Lines->segmentY1(15), 195);
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("0"));
+    QCOMPARE(p.levelTrace->segmentY1(15), 195);
     QCOMPARE(h.program->settings().ReadSettingNumber(Root, QStringLiteral("Oll Cust")), QStringLiteral("0"));
 
-    click(p.Image1);
+    click(p.randomModeKey);
     QCOMPARE(h.program->settings().ReadSettingText(Root, QStringLiteral("Display")), QStringLiteral("True"));
     QVERIFY(p.HiTime1.Enabled());
 }
@@ -573,11 +692,11 @@ void TestPlayer::levelDisplayStartsFromStoredSettings()
     settings.WriteSettingNumber(Root, QStringLiteral("Oll Cust"), 7);
     Player &p = h.player();
     p.StartLevelDisplay();
-    QVERIFY(p.Image1->isShown());
+    QVERIFY(p.randomModeKey->isShown());
     QVERIFY(p.HiTime2.Enabled());
     QVERIFY(!p.HiTime1.Enabled());
     // 7 is no listed interval: the timers keep theirs, while the label shows it.
-    QCOMPARE(p.lbltme->text(), QStringLiteral("7"));
+    QCOMPARE(p.intervalLabel->text(), QStringLiteral("7"));
     QCOMPARE(p.HiTime2.Interval(), 15);
 }
 
@@ -585,15 +704,15 @@ void TestPlayer::endReportedAfterStopOnlyFlattensTheTrace()
 {
     Harness h;
     Player &p = h.player();
-    press(p.imgstop);
-    release(p.imgstop);
-    p.Lines->setPoints({});
+    press(p.stopKey);
+    release(p.stopKey);
+    p.levelTrace->setPoints({});
     h.program->OutputLevel = 40;
-    emit p.MSound1.PlayEnded();
-    QCOMPARE(p.Lines->segmentY1(2), 195);
-    QCOMPARE(p.Lines->segmentY2(29), 195);
+    emit p.transport().engine().PlayEnded();
+    QCOMPARE(p.levelTrace->segmentY1(2), 195);
+    QCOMPARE(p.levelTrace->segmentY2(29), 195);
     QCOMPARE(h.program->OutputLevel, 0.0f);
-    QVERIFY(!p.Timer1.isActive());
+    QCOMPARE(h.program->transport().state(), Transport::State::Stopped);
 }
 
 // With nothing playing the engine reads 0, and once a tick has drawn that, the trace stays as it is: the display's
@@ -604,7 +723,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     Player &p = h.player();
     const auto atCentre = [&p] {
         for (int line = 1; line <= 29; ++line) {
-            if (p.Lines->segmentY1(line) != 200 || p.Lines->segmentY2(line) != 200) {
+            if (p.levelTrace->segmentY1(line) != 200 || p.levelTrace->segmentY2(line) != 200) {
                 return false;
             }
         }
@@ -617,27 +736,27 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     QCOMPARE(p.HiTime1.Interval(), 15);
     // Its first tick laid the trace on the centre line, Line2 included.
     QVERIFY(atCentre());
-    QCOMPARE(p.Label19->text(), QStringLiteral("0"));
+    QCOMPARE(p.levelReadout->text(), QStringLiteral("0"));
 
     h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")}));
-    expectTransport(h, Transport::Playing);
+    expectTransport(h, Look::Playing);
     QVERIFY(!p.HiTime1.Resting());
     QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
     QTest::qWait(100);
     QVERIFY(!p.HiTime1.Resting());
 
-    click(p.imgpause);
+    click(p.pauseKey);
     QTRY_VERIFY(p.HiTime1.Resting());
     QVERIFY(atCentre());
-    click(p.imgPauseP);
+    click(p.resumeKey);
     QVERIFY(!p.HiTime1.Resting());
     QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
 
-    press(p.imgstop);
-    release(p.imgstop);
+    press(p.stopKey);
+    release(p.stopKey);
     QTRY_VERIFY(p.HiTime1.Resting());
     // Another mode draws its own first tick: the envelope at 0 leaves the trace where it is, and rests.
-    click(p.Image2);
+    click(p.envelopeModeKey);
     QVERIFY(p.HiTime2.Enabled() && !p.HiTime2.Resting());
     QTRY_VERIFY(p.HiTime2.Resting());
     QVERIFY(atCentre());

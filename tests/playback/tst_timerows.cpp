@@ -31,8 +31,8 @@ struct Harness : TestProgram {
     void load(const QString &path)
     {
         chooser->answers.enqueue(path);
-        QTest::mousePress(player().imgLoad, Qt::LeftButton);
-        QTest::mouseRelease(player().imgLoad, Qt::LeftButton);
+        QTest::mousePress(player().loadKey, Qt::LeftButton);
+        QTest::mouseRelease(player().loadKey, Qt::LeftButton);
     }
 };
 
@@ -46,7 +46,9 @@ QList<TimeRowWidgets> timeRows(Harness &h)
 {
     Player &p = h.player();
     Shade &s = h.program->shade();
-    return {{p.Label7, p.Picture2, p.Picture3}, {p.Label4, p.Picture2, p.Picture3}, {s.Label3, s.Picture1, s.Picture2}};
+    return {{p.totalTime, p.timeCaptionPanel, p.timeEndPanel},
+            {p.elapsedTime, p.timeCaptionPanel, p.timeEndPanel},
+            {s.Label3, s.Picture1, s.Picture2}};
 }
 
 // The bounding box of the pixels an image draws, or an empty one.
@@ -164,32 +166,32 @@ void TestTimeRows::everyTransportState()
     QVERIFY(QTest::qWaitForWindowExposed(&s));
 
     // Before the first song.
-    QCOMPARE(p.Label7->text(), QStringLiteral("00:00"));
-    QCOMPARE(p.Label4->text(), QStringLiteral("00:00"));
+    QCOMPARE(p.totalTime->text(), QStringLiteral("00:00"));
+    QCOMPARE(p.elapsedTime->text(), QStringLiteral("00:00"));
     QCOMPARE(s.Label3->text(), QStringLiteral("00:00"));
     EXPECT_ROWS(h);
 
     // Playing: a one-minute song.
     h.load(h.writePlaylist({fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"))}));
-    QTRY_VERIFY_WITH_TIMEOUT(p.Label4->text() != QStringLiteral("00:00"), 3000);
-    QVERIFY2(p.Label4->text().startsWith(QStringLiteral("00:0")), qPrintable(p.Label4->text()));
-    QCOMPARE(p.Label7->text(), QStringLiteral("01:00"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.Label4->text(), 750);
+    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != QStringLiteral("00:00"), 3000);
+    QVERIFY2(p.elapsedTime->text().startsWith(QStringLiteral("00:0")), qPrintable(p.elapsedTime->text()));
+    QCOMPARE(p.totalTime->text(), QStringLiteral("01:00"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
     EXPECT_ROWS(h);
 
     // Paused: the refresh goes on, and the times stay.
-    click(p.imgpause);
-    QVERIFY(p.imgPauseP->isShown());
-    const QString heldAt = p.Label4->text();
+    click(p.pauseKey);
+    QVERIFY(p.resumeKey->isShown());
+    const QString heldAt = p.elapsedTime->text();
     QTest::qWait(1100);
-    QCOMPARE(p.Label4->text(), heldAt);
+    QCOMPARE(p.elapsedTime->text(), heldAt);
     EXPECT_ROWS(h);
 
     // Stopped: the rows keep their last texts.
-    click(p.imgstop);
-    QVERIFY(p.imgplay->isShown());
+    click(p.stopKey);
+    QVERIFY(p.playKey->isShown());
     QTest::qWait(600);
-    QCOMPARE(p.Label4->text(), heldAt);
+    QCOMPARE(p.elapsedTime->text(), heldAt);
     EXPECT_ROWS(h);
 }
 
@@ -213,7 +215,7 @@ void TestTimeRows::eachInstalledFace()
     Harness h;
     Player &p = h.player();
     Shade &s = h.program->shade();
-    const double designedPoints = p.Label7->font().pointSizeF();
+    const double designedPoints = p.totalTime->font().pointSizeF();
     for (const TimeRowWidgets &row : timeRows(h)) {
         QFont font = row.label->font();
         font.setFamilies({family});
@@ -224,7 +226,7 @@ void TestTimeRows::eachInstalledFace()
     p.fitTimeRows();
     FitTimeRow(s.Label3, s.Picture1, s.Picture2);
     if (smaller >= 0) {
-        QCOMPARE(p.Label7->font().pointSizeF() < designedPoints, smaller == 1);
+        QCOMPARE(p.totalTime->font().pointSizeF() < designedPoints, smaller == 1);
     }
 
     for (const QTime time : {QTime(0, 0), QTime(0, 59, 59), QTime(0, 48, 48), QTime(0, 11, 11), QTime(23, 44, 40)}) {

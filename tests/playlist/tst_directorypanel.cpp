@@ -234,7 +234,7 @@ void TestDirectoryPanel::clicksAddSongsFromTheListedFolder()
     QCOMPARE(panel.File1->listIndex(), 2);
     QCOMPARE(h.paths(), under(folder, {listed[1], listed[1], listed[2]}));
     QCOMPARE(h.names(), (QStringList{listed[1], listed[1], listed[2]}));
-    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
 
     // While the shuffled order is on, clicks go to the normal pair only.
     h.model().List7.append(QStringLiteral("/x/y.mp3"));
@@ -282,7 +282,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
     h.model().SetShuffleMode();
     h.model().ShuffleIndex = 0;
     h.window().Playit();
-    QCOMPARE(h.program->CurrentFile, playing);
+    QCOMPARE(h.program->transport().CurrentFile, playing);
     h.program->PlaylistFile = QStringLiteral("/lists/old.m3u");
     const qint16 playIndexBefore = h.model().PlayIndex;
 
@@ -306,11 +306,11 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QVERIFY(!preferences.OptLoad2->isChecked());
         QVERIFY(!preferences.OptLoad->isChecked() || stored == QLatin1String("Yes"));
         // The first file of the folder starts, and PlayIndex names the one after it.
-        QCOMPARE(h.program->CurrentFile, folder + QStringLiteral("/a.mp3"));
+        QCOMPARE(h.program->transport().CurrentFile, folder + QStringLiteral("/a.mp3"));
         QCOMPARE(h.model().PlayIndex, qint16(1));
         QCOMPARE(h.model().List2.selected(), 0);
-        QVERIFY(h.player().imgpause->isShown());
-        QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > 100, 3000);
+        QVERIFY(h.player().pauseKey->isShown());
+        QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
     } else {
         const QStringList before = {playing, fixtures::path(QStringLiteral("short_b_880.mp3"))};
         QCOMPARE(h.paths(), before + under(folder, songs));
@@ -320,12 +320,12 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
             QVERIFY(h.program->preferences().OptLoad2->isChecked());
         }
         // The song goes on playing.
-        QCOMPARE(h.program->CurrentFile, playing);
+        QCOMPARE(h.program->transport().CurrentFile, playing);
         QCOMPARE(h.model().PlayIndex, playIndexBefore);
-        const qint32 at = h.player().MSound1.SongPosition();
-        QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > at + 100, 3000);
+        const qint32 at = h.player().transport().engine().SongPosition();
+        QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > at + 100, 3000);
     }
-    h.player().MSound1.Stop();
+    h.player().transport().engine().Stop();
 }
 
 void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice_data()
@@ -353,7 +353,7 @@ void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice()
     const QStringList expected = under(folder, newList ? songs.mid(3) : songs.mid(2));
     QCOMPARE(h.paths(), expected);
     QCOMPARE(h.model().List2.count(), expected.size());
-    QCOMPARE(h.program->CurrentFile, newList ? folder + QStringLiteral("/4.mp3") : QString());
+    QCOMPARE(h.program->transport().CurrentFile, newList ? folder + QStringLiteral("/4.mp3") : QString());
 
     // The selection already stands on the last file: nothing more comes. A new list is then empty, and its
     // start finds nothing to play.
@@ -361,10 +361,10 @@ void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice()
     QCOMPARE(h.paths(), newList ? QStringList() : expected);
     QCOMPARE(h.names().size(), h.paths().size());
     if (newList) {
-        QVERIFY(h.program->CurrentFile.isEmpty());
+        QVERIFY(h.program->transport().CurrentFile.isEmpty());
         QCOMPARE(h.model().PlayIndex, qint16(0));
         QTest::qWait(200);
-        QCOMPARE(h.player().MSound1.SongPosition(), 0);
+        QCOMPARE(h.player().transport().engine().SongPosition(), 0);
     }
 }
 
@@ -483,7 +483,7 @@ void TestDirectoryPanel::searchAppendsThenStopsThenSearchesAgain()
     for (const QString &name : {QStringLiteral("/one.mp3"), QStringLiteral("/x/TWO.MP3"), QStringLiteral("/x/y/3.mp3"),
                                 QStringLiteral("/x/y/skip.wav")})
         QVERIFY(touch(tree + name));
-    MSound &engine = h.player().MSound1;
+    MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
     const QStringList found = engine.SearchFiles();
     QCOMPARE(found.size(), 3);
@@ -500,7 +500,7 @@ void TestDirectoryPanel::searchAppendsThenStopsThenSearchesAgain()
     QCOMPARE(h.names(), names);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(h.window().Searchcpu->isShown());
-    QVERIFY(h.program->CurrentFile.isEmpty());
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
     // A search that ran to its end leaves the flag set: the next press only stops.
     QVERIFY(h.panel().searching());
     Harness::release(h.window().Searchcpu);
@@ -518,7 +518,7 @@ void TestDirectoryPanel::searchFindingNothingLeavesTheListAndFlag()
     const QString tree = h.dir.filePath(QStringLiteral("empty"));
     QVERIFY(QDir().mkpath(tree + QStringLiteral("/deeper")));
     QVERIFY(touch(tree + QStringLiteral("/deeper/song.mp3.part")));
-    h.player().MSound1.SetSearchRoots({tree});
+    h.player().transport().engine().SetSearchRoots({tree});
     h.model().AddSong(QStringLiteral("/kept.mp3"));
 
     Harness::release(h.window().Searchcpu);
@@ -550,7 +550,7 @@ void TestDirectoryPanel::secondPressStopsARunningSearch()
         for (int i = 0; i < PerFolder; ++i)
             QVERIFY(touch(folder + QStringLiteral("/s%1.mp3").arg(i)));
     }
-    MSound &engine = h.player().MSound1;
+    MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
 
     bool stoppedWhileSearching = false;
@@ -582,7 +582,7 @@ void TestDirectoryPanel::searchStopsAtTheListLimit()
     QVERIFY(QDir().mkpath(tree));
     for (int i = 0; i < 10; ++i)
         QVERIFY(touch(tree + QStringLiteral("/s%1.mp3").arg(i)));
-    MSound &engine = h.player().MSound1;
+    MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
     const QStringList found = engine.SearchFiles();
     QCOMPARE(found.size(), 10);

@@ -113,13 +113,13 @@ const QPoint Surface(150, 5);
 
 void expectPlaying(Harness &h, const QString &file)
 {
-    QCOMPARE(h.program->CurrentFile, file);
-    QVERIFY(h.player().imgpause->isShown());
-    QVERIFY(!h.player().imgplay->isShown());
-    QVERIFY(h.player().Timer5.isActive());
-    QVERIFY(!h.program->MarqueeText.isEmpty());
-    const qint32 from = h.player().MSound1.SongPosition();
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > from + 100, 3000);
+    QCOMPARE(h.program->transport().CurrentFile, file);
+    QVERIFY(h.player().pauseKey->isShown());
+    QVERIFY(!h.player().playKey->isShown());
+    QVERIFY(h.player().refreshTimer.isActive());
+    QVERIFY(!h.program->transport().MarqueeText.isEmpty());
+    const qint32 from = h.player().transport().engine().SongPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > from + 100, 3000);
 }
 
 } // namespace
@@ -281,7 +281,7 @@ void TestFrmPlaylist::buttonsShowThePressedLook()
     QFETCH(QString, tip);
     Harness h;
     QTemporaryDir nothing;
-    h.player().MSound1.SetSearchRoots({nothing.path()});
+    h.player().transport().engine().SetSearchRoots({nothing.path()});
     auto *button = h.window().findChild<SkinImage *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), tip);
@@ -318,9 +318,9 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
         lines << threeSongs().at(i % 3);
     }
     h.load(h.writePlaylist(lines));
-    QCOMPARE(h.program->CurrentFile, fixture(LongA));
+    QCOMPARE(h.program->transport().CurrentFile, fixture(LongA));
     if (shuffled) {
-        QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
         QVERIFY(h.model().ShuffleMode);
     }
     const qint16 shuffleBefore = h.model().ShuffleIndex;
@@ -344,7 +344,7 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
 
     if (songs > 100) {
         // The main window's Playit on the same list goes where Shuffleit's draw of 0.9 sends it.
-        h.player().Playit();
+        h.player().transport().Playit();
         QCOMPARE(h.model().List3.selected(), 90);
     }
 }
@@ -368,11 +368,11 @@ void TestFrmPlaylist::doubleClickOnEmptyPartUsesTheSelection()
     use(h.window().Delete1);
     QCOMPARE(h.model().List2.selected(), -1);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
-    QVERIFY(h.program->CurrentFile.isEmpty());
-    QVERIFY(!h.player().Timer5.isActive());
-    const qint32 stoppedAt = h.player().MSound1.SongPosition();
+    QVERIFY(h.program->transport().CurrentFile.isEmpty());
+    QVERIFY(!h.player().refreshTimer.isActive());
+    const qint32 stoppedAt = h.player().transport().engine().SongPosition();
     QTest::qWait(200);
-    QCOMPARE(h.player().MSound1.SongPosition(), stoppedAt);
+    QCOMPARE(h.player().transport().engine().SongPosition(), stoppedAt);
 }
 
 // Delete removes the row PlayIndex names: the clicked row, or once a song has started the song after it.
@@ -427,24 +427,24 @@ void TestFrmPlaylist::clearWhileASongPlays()
     Harness h({0.9f, 0.1f, 0.5f});
     const QString a = fixture("short_a_440.mp3");
     h.load(h.writePlaylist({a, fixture(ToneB), fixture(ToneC)}));
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(h.window().List3->isVisible());
-    QSignalSpy ended(&h.player().MSound1, &MSound::PlayEnded);
+    QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
 
     use(h.window().imgClear);
     for (const SongList *list : {&h.model().List1, &h.model().List2, &h.model().List7, &h.model().List3}) {
         QCOMPARE(list->count(), 0);
     }
     QVERIFY(h.program->PlaylistFile.isEmpty());
-    QVERIFY(h.program->LastFile.isEmpty());
+    QVERIFY(h.program->transport().LastFile.isEmpty());
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QVERIFY(!h.model().ShuffleMode);
-    QVERIFY(h.player().Shuffle1->isShown());
+    QVERIFY(h.player().shuffleOnKey->isShown());
     QVERIFY(h.window().List2->isVisible());
     QVERIFY(!h.window().List3->isVisible());
     QVERIFY(h.window().add1->isShown());
     QVERIFY(h.window().Delete1->isShown());
-    QCOMPARE(h.program->CurrentFile, a);
+    QCOMPARE(h.program->transport().CurrentFile, a);
     QVERIFY(ended.wait(3000));
 }
 
@@ -462,12 +462,12 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QVERIFY(first.title.isEmpty());
     QCOMPARE(first.labels, QStringList({QStringLiteral("MP3 Files"), QStringLiteral("ALL Files")}));
     QCOMPARE(first.patterns, QStringList({QStringLiteral("*.mp3"), QStringLiteral("*.*")}));
-    QCOMPARE(h.program->CurrentFile, odd);
+    QCOMPARE(h.program->transport().CurrentFile, odd);
     QCOMPARE(h.model().List1.items(), QStringList({odd}));
     QCOMPARE(h.model().List2.items(), QStringList({QStringLiteral("Café del Mar.mp3")}));
     // Adding starts nothing.
-    QVERIFY(h.player().imgplay->isShown());
-    QVERIFY(!h.player().Timer5.isActive());
+    QVERIFY(h.player().playKey->isShown());
+    QVERIFY(!h.player().refreshTimer.isActive());
 
     const QString list = h.writePlaylist({fixture(LongA)});
     h.load(list);
@@ -477,15 +477,15 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QCOMPARE(h.chooser->requests.constLast().fileName, list);
     QCOMPARE(h.model().List1.items(), QStringList({fixture(LongA), fixture(ToneB)}));
     // CurrentFile names the added song while the loaded one goes on playing.
-    QCOMPARE(h.program->CurrentFile, fixture(ToneB));
-    QCOMPARE(h.program->LastFile, fixture(LongA));
-    const qint32 at = h.player().MSound1.SongPosition();
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().MSound1.SongPosition() > at + 100, 3000);
+    QCOMPARE(h.program->transport().CurrentFile, fixture(ToneB));
+    QCOMPARE(h.program->transport().LastFile, fixture(LongA));
+    const qint32 at = h.player().transport().engine().SongPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > at + 100, 3000);
 
     // Cancel adds nothing.
     use(w.add1);
     QCOMPARE(h.model().List1.count(), 2);
-    QCOMPARE(h.program->CurrentFile, fixture(ToneB));
+    QCOMPARE(h.program->transport().CurrentFile, fixture(ToneB));
 
     h.chooser->answers.enqueue(h.dir.filePath(QStringLiteral("saved.m3u")));
     use(w.imgSave);
@@ -499,7 +499,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
 {
     Harness h({0.9f, 0.1f});
     h.load(h.writePlaylist({fixture(ToneB), fixture(ToneC)}));
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(!h.window().add1->isShown());
 
     const QString list = h.writePlaylist(threeSongs(), QStringLiteral("three.m3u"));
@@ -535,7 +535,7 @@ void TestFrmPlaylist::saveWritesTheNormalOrder()
     const QString odd = h.dir.filePath(QStringLiteral("Ça va.mp3"));
     h.chooser->answers.enqueue(odd);
     use(h.window().add1);
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(h.model().List7.items() != h.model().List1.items());
 
     const QString target = h.dir.filePath(QStringLiteral("saved.m3u"));
@@ -579,7 +579,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     const QStringList songs = threeSongs();
     h.load(h.writePlaylist(songs));
     frmPlaylist &w = h.window();
-    QTest::mouseClick(h.player().Shuffle1, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
     QVERIFY(w.List3->isVisible() && w.List7->isVisible());
     QVERIFY(!w.List2->isVisible() && !w.List1->isVisible());
@@ -596,7 +596,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     QCOMPARE(h.model().List7.selected(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
 
-    QTest::mouseClick(h.player().Shuffle2, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(h.player().shuffleOffKey, Qt::LeftButton, {}, QPoint(3, 3));
     QVERIFY(w.List2->isVisible() && !w.List3->isVisible());
     QVERIFY(w.add1->isShown() && w.Delete1->isShown());
     QCOMPARE(highlighted(w.List2), 0);
@@ -713,12 +713,12 @@ void TestFrmPlaylist::closeHidesAndPlaylistPictureToggles()
     QCOMPARE(h.model().List2.count(), 3);
     expectPlaying(h, fixture(LongA));
 
-    use(h.player().Playlist);
+    use(h.player().playlistKey);
     QVERIFY(w.isVisible());
-    QVERIFY(h.player().Playlist->isShown());
-    use(h.player().Playlist);
+    QVERIFY(h.player().playlistKey->isShown());
+    use(h.player().playlistKey);
     QVERIFY(!w.isVisible());
-    use(h.player().Playlist);
+    use(h.player().playlistKey);
     QVERIFY(w.isVisible());
 
     use(w.Minimize);

@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(h.model().List2.items(),
                  QStringList({QStringLiteral("first.mp3"), QStringLiteral("one.mp3"), QStringLiteral("A.mp3"),
                               QStringLiteral("b.mp3"), QStringLiteral("two.MP3")}));
-        QVERIFY(h.program->CurrentFile.isEmpty());
-        QVERIFY(h.player().imgplay->isShown());
+        QVERIFY(h.program->transport().CurrentFile.isEmpty());
+        QVERIFY(h.player().playKey->isShown());
     }
 
     // A dropped playlist replaces the list as Load Playlist does and its first song plays.
@@ -104,8 +104,9 @@ private slots:
         QCOMPARE(h.program->PlaylistFile, list);
         QCOMPARE(h.model().List1.count(), 2);
         QCOMPARE(h.model().List2.items().first(), QStringLiteral("x.mp3"));
-        QCOMPARE(QFileInfo(h.program->CurrentFile).canonicalFilePath(), QFileInfo(song).canonicalFilePath());
-        QVERIFY(!h.player().imgplay->isShown());
+        QCOMPARE(QFileInfo(h.program->transport().CurrentFile).canonicalFilePath(),
+                 QFileInfo(song).canonicalFilePath());
+        QVERIFY(!h.player().playKey->isShown());
         QCOMPARE(h.model().PlayIndex, 1);
     }
 

@@ -98,13 +98,13 @@ QColor textColour(const QWidget *widget, QPalette::ColorRole role = QPalette::Wi
 QList<QPair<QString, QColor>> playerTextColours(Player &player)
 {
     QList<QPair<QString, QColor>> colours;
-    for (const QLabel *label :
-         {player.Label7, player.Label4, player.Label1, player.Label3, player.Label5, player.Label6, player.Label12,
-          player.Label13, player.Label14, player.Label15, player.Label18, player.Label19}) {
+    for (const QLabel *label : {player.totalTime, player.elapsedTime, player.totalCaption, player.timeCaption,
+                                player.totalEnd, player.elapsedEnd, player.sampleRate, player.bitRate,
+                                player.volumeReadout, player.tagFlag, player.levelCaption, player.levelReadout}) {
         colours.append({label->objectName(), textColour(label)});
     }
-    colours.append({player.Text1->objectName(), textColour(player.Text1, QPalette::Text)});
-    for (const SkinImage *button : {player.Playlist, player.Shuffle1, player.Tools}) {
+    colours.append({player.titleStrip->objectName(), textColour(player.titleStrip, QPalette::Text)});
+    for (const SkinImage *button : {player.playlistKey, player.shuffleOnKey, player.toolsKey}) {
         colours.append({button->objectName(), button->foregroundColor()});
     }
     return colours;
@@ -270,13 +270,13 @@ void TestPreferences::firstStart()
     Player &player = h.player();
 
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optNormal"});
-    QCOMPARE(player.MSound1.Priority(), 3);
+    QCOMPARE(player.transport().engine().Priority(), 3);
     QCOMPARE(h.stored("priority"), QStringLiteral("normal"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("normal"));
 
     // The level lines were made white and then green.
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(h.stored("VUcolor"), QStringLiteral("Green"));
     QCOMPARE(p.txtVUcolor->text(), QStringLiteral("Green"));
 
@@ -304,8 +304,8 @@ void TestPreferences::firstStart()
     h.choices().ApplyStoredFColor(h.stored("FColor"));
     QCOMPARE(textColour(h.program->playlistWindow().List2, QPalette::Text), Red);
     QCOMPARE(h.stored("PColor"), QStringLiteral("Error"));
-    QCOMPARE(player.MSound1.Priority(), 3);
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.transport().engine().Priority(), 3);
+    QCOMPARE(player.levelTrace->color(), Green);
 }
 
 void TestPreferences::captionsInTheirOwnColours()
@@ -391,13 +391,13 @@ void TestPreferences::loadSelectsStoredChoices()
     QFETCH(int, enginePriority);
 
     Harness h;
-    h.player().MSound1.SetPriority(2);
-    QCOMPARE(h.player().MSound1.Priority(), 2);
+    h.player().transport().engine().SetPriority(2);
+    QCOMPARE(h.player().transport().engine().Priority(), 2);
     h.store(value, storedText);
     Preferences &p = h.prefs();
     QCOMPARE(checkedIn(p.findChild<QGroupBox *>(frame)), checked);
     QVERIFY2(h.fileHolds(value, fileAfter), qPrintable(h.stored(value)));
-    QCOMPARE(h.player().MSound1.Priority(), enginePriority);
+    QCOMPARE(h.player().transport().engine().Priority(), enginePriority);
 }
 
 void TestPreferences::unknownStoredTextsKeepDesignSelections()
@@ -406,8 +406,8 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
     for (const char *name : {"priority", "VUcolor", "PColor", "SPColor", "FColor", "String Value3"}) {
         h.store(QString::fromLatin1(name), QStringLiteral("mauve"));
     }
-    h.player().MSound1.SetPriority(1);
-    const QColor lines = h.player().Lines->color();
+    h.player().transport().engine().SetPriority(1);
+    const QColor lines = h.player().levelTrace->color();
     Preferences &p = h.prefs();
 
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optHighest"});
@@ -417,8 +417,8 @@ void TestPreferences::unknownStoredTextsKeepDesignSelections()
     QCOMPARE(checkedIn(p.Frame1), QStringList{"PColorR"});
     QCOMPARE(checkedIn(p.Frame6), QStringList{});
     // No handler ran: nothing applied, nothing written, the fields hold what was read.
-    QCOMPARE(h.player().MSound1.Priority(), 1);
-    QCOMPARE(h.player().Lines->color(), lines);
+    QCOMPARE(h.player().transport().engine().Priority(), 1);
+    QCOMPARE(h.player().levelTrace->color(), lines);
     for (const char *name : {"priority", "VUcolor", "PColor", "SPColor", "FColor", "String Value3"}) {
         QCOMPARE(h.stored(QString::fromLatin1(name)), QStringLiteral("mauve"));
     }
@@ -492,13 +492,13 @@ void TestPreferences::clickWritesAndApplies()
     frmPlaylist &list = h.program->playlistWindow();
     switch (effect) {
     case Effect::Priority:
-        if (priority > 3 && player.MSound1.Priority() == 3) {
+        if (priority > 3 && player.transport().engine().Priority() == 3) {
             QSKIP("this system refuses to raise a thread's priority");
         }
-        QCOMPARE(player.MSound1.Priority(), priority);
+        QCOMPARE(player.transport().engine().Priority(), priority);
         break;
     case Effect::Level:
-        QCOMPARE(player.Lines->color(), colour);
+        QCOMPARE(player.levelTrace->color(), colour);
         break;
     case Effect::Playlist:
         QCOMPARE(textColour(list.List2, QPalette::Text), colour);
@@ -526,19 +526,19 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
 
     // Normal is selected already: the engine is set, but no handler runs, so the store keeps its text.
     h.store("priority", "kept");
-    player.MSound1.SetPriority(1);
+    player.transport().engine().SetPriority(1);
     h.choices().ApplyStoredPriority("normal");
-    QCOMPARE(player.MSound1.Priority(), 3);
+    QCOMPARE(player.transport().engine().Priority(), 3);
     QCOMPARE(h.stored("priority"), QStringLiteral("kept"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("normal"));
 
     h.choices().ApplyStoredPriority("idle");
-    QCOMPARE(player.MSound1.Priority(), 0);
+    QCOMPARE(player.transport().engine().Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
 
     h.choices().ApplyStoredPriority("Normal");
-    QCOMPARE(player.MSound1.Priority(), 0);
+    QCOMPARE(player.transport().engine().Priority(), 0);
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optIdle"});
     QCOMPARE(h.stored("priority"), QStringLiteral("idle"));
     QCOMPARE(p.txtpriority->text(), QStringLiteral("Normal"));
@@ -546,7 +546,7 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
     // Nothing stored for the level display: White and then Green, each changing the selection and so storing.
     h.store("VUcolor", "kept");
     h.choices().ApplyStoredVUcolor("Error");
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
     QCOMPARE(h.stored("VUcolor"), QStringLiteral("Green"));
     QCOMPARE(p.txtVUcolor->text(), QStringLiteral("Green"));
@@ -568,7 +568,7 @@ void TestPreferences::startupApplicationFollowsTheHandlerRule()
     QCOMPARE(h.stored("FColor"), QStringLiteral("Red"));
     QCOMPARE(p.txtFColor->text(), QStringLiteral("purple"));
     h.choices().ApplyStoredVUcolor("");
-    QCOMPARE(player.Lines->color(), Green);
+    QCOMPARE(player.levelTrace->color(), Green);
     QCOMPARE(checkedIn(p.Frame6), QStringList{"optVUg"});
 }
 
@@ -602,7 +602,7 @@ void TestPreferences::loadedBeforeItsWindowIsMade()
     h.store("String Value3", "No");
     PreferenceChoices &choices = h.choices();
     QVERIFY(h.program->hasPreferences());
-    QCOMPARE(h.player().MSound1.Priority(), 0);
+    QCOMPARE(h.player().transport().engine().Priority(), 0);
     choices.ApplyStoredSPColor("Yellow");
     choices.ApplyStoredFColor("purple");
     choices.clearOptLoad2();
@@ -628,7 +628,7 @@ void TestPreferences::loadedBeforeItsWindowIsMade()
     QVERIFY(QTest::qWaitForWindowExposed(&p));
     leftClick(p.optAboveNormal);
     QCOMPARE(choices.selected(PreferenceChoices::Group::Priority), 4);
-    QCOMPARE(h.player().MSound1.Priority(), 4);
+    QCOMPARE(h.player().transport().engine().Priority(), 4);
     QCOMPARE(h.stored("priority"), QStringLiteral("above"));
     QCOMPARE(checkedIn(p.frmPriority), QStringList{"optAboveNormal"});
     QCOMPARE(p.txtpriority->text(), QStringLiteral("above"));
@@ -732,8 +732,8 @@ void TestPreferences::surfacesDragOrOpenTheToolsMenu()
     QCOMPARE(opened, menu ? QStringLiteral("mnuFile") : QString());
     const bool drags = !menu && target != p.Frame5;
     QCOMPARE(p.pos(), drags ? start + travel : start);
-    // The Tools menu belongs to the About window, which opening the menu creates.
-    QCOMPARE(h.program->hasAbout(), menu);
+    // The Tools menu is no window's: opening it makes no About window.
+    QVERIFY(!h.program->hasAbout());
 }
 
 QTEST_MAIN(TestPreferences)

@@ -7,6 +7,7 @@
 //
 // Store errors are switched on and go to the standard error; the exit code counts them.
 
+#include "core/UserMessages.h"
 #include "settings/General.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace
 {
 
-class StderrMessages : public MessageSeam
+class StderrMessages : public UserMessages
 {
 public:
     void showOk(const QString &text) override

@@ -4,7 +4,7 @@
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
 
-#include "support/ProgramDoubles.h"
+#include "support/MessageRecorder.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -86,7 +86,7 @@ private:
     QString hivePath() const { return dir_->filePath(QStringLiteral("settings.reg")); }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    RecordingMessages messages_;
+    MessageRecorder messages_;
 };
 
 void TestGeneral::init()

@@ -1,7 +1,7 @@
 #include "settings/General.h"
 #include "settings/HiveFile.h"
 
-#include "support/ProgramDoubles.h"
+#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ TestSettingsProcesses::Outcome TestSettingsProcesses::runHelper(const QStringLis
 
 void TestSettingsProcesses::valuesPersistAcrossProcesses()
 {
-    RecordingMessages messages;
+    MessageRecorder messages;
     General store(messages, hivePath());
     const QString folder = QStringLiteral("/home/jürgen/Musik/\"Live\" \\ 2001");
     store.WriteSettingText(LM, QStringLiteral("Dir1"), folder);
@@ -129,7 +129,7 @@ void TestSettingsProcesses::twoWritersAtOnceKeepEveryValue()
 // next writer.
 void TestSettingsProcesses::killedWriterLeavesAWholeFile()
 {
-    RecordingMessages messages;
+    MessageRecorder messages;
     General store(messages, hivePath());
     store.ShowStoreErrors = true;
     General watcher(messages, hivePath());

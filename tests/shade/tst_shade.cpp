@@ -2,14 +2,15 @@
 // sound server. Clicks land on whatever element lies at the pointer, so the stacking of PauseS over PauseS2
 // (and imgpause over imgPauseP) is part of what is tested.
 
-#include "base/Density.h"
 #include "app/Program.h"
-#include "base/SkinImage.h"
 #include "app/Startup.h"
+#include "base/Density.h"
+#include "base/SkinImage.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playlist/SongList.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
@@ -91,7 +92,7 @@ struct Harness : TestProgram {
         clickAt(button);
     }
 
-    void stopPlaying() { clickAt(player().imgstop); }
+    void stopPlaying() { clickAt(player().stopKey); }
 };
 
 // Playing with imgPauseP (and PauseS2) shown behind the pause images: a start by Play or Replay after a stop or
@@ -106,28 +107,28 @@ void expectTransport(Harness &h, Look look, bool pauseS2)
     Shade &s = h.shade();
     const bool stopped = look == Look::Stopped;
     const bool paused = look == Look::Paused;
-    QCOMPARE(p.imgplay->isShown(), stopped);
-    QCOMPARE(p.imgpause->isShown(), !paused);
-    QCOMPARE(p.imgPauseP->isShown(), paused || stopped || look == Look::PlayingOverPause);
-    QCOMPARE(p.imgstop->isShown(), !stopped);
+    QCOMPARE(p.playKey->isShown(), stopped);
+    QCOMPARE(p.pauseKey->isShown(), !paused);
+    QCOMPARE(p.resumeKey->isShown(), paused || stopped || look == Look::PlayingOverPause);
+    QCOMPARE(p.stopKey->isShown(), !stopped);
     QCOMPARE(s.PlayS->isShown(), stopped);
     QCOMPARE(s.PauseS->isShown(), !paused);
     QCOMPARE(s.PauseS2->isShown(), pauseS2);
     QCOMPARE(s.StopS->isShown(), !stopped);
-    QCOMPARE(p.imgVolumeUp->isEnabled(), !stopped);
-    QCOMPARE(p.imgVolumeDown->isEnabled(), !stopped);
-    QCOMPARE(p.Timer5.isActive(), !stopped);
+    QCOMPARE(p.volumeUpKey->isEnabled(), !stopped);
+    QCOMPARE(p.volumeDownKey->isEnabled(), !stopped);
+    QCOMPARE(p.refreshTimer.isActive(), !stopped);
 }
 
 // Whether the engine's position moves, as the images say it should.
 void expectSound(Player &p, bool moving)
 {
-    const qint32 before = p.MSound1.SongPosition();
+    const qint32 before = p.transport().engine().SongPosition();
     if (moving) {
-        QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > before + 100, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > before + 100, 3000);
     } else {
         QTest::qWait(300);
-        QVERIFY(qAbs(p.MSound1.SongPosition() - before) < 30);
+        QVERIFY(qAbs(p.transport().engine().SongPosition() - before) < 30);
     }
 }
 
@@ -248,20 +249,20 @@ void TestShade::transportFromEitherWindow()
     Player &p = h.player();
     const QStringList songs{fixture("tone440_stereo_44100_cbr128_60s.mp3"),
                             fixture("tone1000_stereo_48000_cbr128.mp3")};
-    h.load(p.imgLoad, h.writePlaylist(songs));
+    h.load(p.loadKey, h.writePlaylist(songs));
     expectTransport(h, Look::Playing, true);
 
     for (const QString &action : actions) {
         Shade &s = h.shade();
         const QHash<QString, QWidget *> at{
-            {"pause P", p.imgpause},     {"pause S", s.PauseS},     {"stop P", p.imgstop},  {"stop S", s.StopS},
-            {"replay S", s.PlayS},       {"play P", p.imgplay},     {"next P", p.imgSeek1}, {"next S", s.NextS},
-            {"previous S", s.PreviousS}, {"previous P", p.imgseek2}};
+            {"pause P", p.pauseKey},     {"pause S", s.PauseS},        {"stop P", p.stopKey}, {"stop S", s.StopS},
+            {"replay S", s.PlayS},       {"play P", p.playKey},        {"next P", p.nextKey}, {"next S", s.NextS},
+            {"previous S", s.PreviousS}, {"previous P", p.previousKey}};
         QVERIFY2(at.contains(action), qPrintable(action));
         clickAt(at.value(action));
     }
     expectTransport(h, Look(look), pauseS2);
-    QCOMPARE(h.program->CurrentFile, songs.at(song));
+    QCOMPARE(h.program->transport().CurrentFile, songs.at(song));
     expectSound(p, Look(look) != Look::Paused && Look(look) != Look::Stopped);
     h.stopPlaying();
 }
@@ -279,25 +280,25 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
     Harness h;
     Player &p = h.player();
     const QString song = fixture("tone440_stereo_44100_cbr128_60s.mp3");
-    h.load(p.imgLoad, h.writePlaylist({song, fixture("short_a_440.mp3")}));
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 1200, 5000);
+    h.load(p.loadKey, h.writePlaylist({song, fixture("short_a_440.mp3")}));
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1200, 5000);
     if (paused) {
         clickAt(h.shade().PauseS);
     }
     const qint16 playIndex = h.model().PlayIndex;
-    h.program->LastFile.clear();
+    h.program->transport().LastFile.clear();
 
     clickAt(h.shade().PlayS);
-    QVERIFY(p.MSound1.SongPosition() < 600);
+    QVERIFY(p.transport().engine().SongPosition() < 600);
     expectSound(p, true);
-    QCOMPARE(h.program->CurrentFile, song);
-    QCOMPARE(h.program->LastFile, song);
+    QCOMPARE(h.program->transport().CurrentFile, song);
+    QCOMPARE(h.program->transport().LastFile, song);
     // Neither the playlist nor its positions are consulted.
     QCOMPARE(h.model().PlayIndex, playIndex);
     QCOMPARE(h.model().List2.selected(), 0);
-    QCOMPARE(h.program->TitleBanner,
+    QCOMPARE(h.program->transport().TitleBanner,
              QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3") + QString(12, ' '));
-    QCOMPARE(p.Label15->text(), QStringLiteral("No"));
+    QCOMPARE(p.tagFlag->text(), QStringLiteral("No"));
     expectTransport(h, paused ? Look::PlayingOverPause : Look::Playing, true);
     h.stopPlaying();
 }
@@ -318,17 +319,17 @@ void TestShade::replayWithNothingToPlayChangesNothing()
     if (before != QLatin1String("start")) {
         const QString copy = h.dir.filePath(QStringLiteral("copy.mp3"));
         QVERIFY(QFile::copy(fixture("tone440_stereo_44100_cbr128.mp3"), copy));
-        h.load(p.imgLoad, h.writePlaylist({copy}));
+        h.load(p.loadKey, h.writePlaylist({copy}));
         if (before == QLatin1String("stopped")) {
             clickAt(h.shade().StopS);
         }
         QVERIFY(QFile::remove(copy));
     }
-    const QString current = h.program->CurrentFile;
+    const QString current = h.program->transport().CurrentFile;
 
     clickAt(h.shade().PlayS);
     QCOMPARE(h.ends, 0);
-    QCOMPARE(h.program->CurrentFile, current);
+    QCOMPARE(h.program->transport().CurrentFile, current);
     QVERIFY(h.messages->texts.isEmpty());
     if (before == QLatin1String("playing")) {
         // The song that plays from its open file goes on.
@@ -338,11 +339,11 @@ void TestShade::replayWithNothingToPlayChangesNothing()
         expectTransport(h, Look::Stopped, true);
     } else {
         expectAtStart(h);
-        QVERIFY(p.imgplay->isShown());
-        QVERIFY(!p.imgPauseP->isShown());
-        QVERIFY(p.imgVolumeUp->isEnabled());
-        QVERIFY(!p.Timer5.isActive());
-        QVERIFY(h.program->LastFile.isEmpty());
+        QVERIFY(p.playKey->isShown());
+        QVERIFY(!p.resumeKey->isShown());
+        QVERIFY(p.volumeUpKey->isEnabled());
+        QVERIFY(!p.refreshTimer.isActive());
+        QVERIFY(h.program->transport().LastFile.isEmpty());
     }
 }
 
@@ -378,20 +379,20 @@ void TestShade::previousInShuffledMode()
         QVERIFY(QFile::link(fixture("tone440_stereo_44100_cbr128.mp3"), link));
         songs << link;
     }
-    h.load(p.imgLoad, h.writePlaylist(songs));
-    clickAt(p.Shuffle1);
+    h.load(p.loadKey, h.writePlaylist(songs));
+    clickAt(p.shuffleOnKey);
     QVERIFY(h.model().ShuffleMode);
 
     Shade &s = h.shade();
     clickAt(s.NextS);
     clickAt(s.NextS);
     const int playing = h.model().List3.selected();
-    QCOMPARE(h.program->CurrentFile, h.model().List7.at(playing));
+    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing));
     QVERIFY(playing >= 1);
 
     clickAt(s.PreviousS);
     QCOMPARE(h.model().List3.selected(), playing - 1);
-    QCOMPARE(h.program->CurrentFile, h.model().List7.at(playing - 1));
+    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing - 1));
     QCOMPARE(h.model().ShuffleIndex, qint16(shuffleIndexAfter));
     expectTransport(h, Look::Playing, true);
     h.stopPlaying();
@@ -402,7 +403,7 @@ void TestShade::previousInShuffledMode()
 void TestShade::pressedButtonsShowAgain()
 {
     Harness h;
-    h.load(h.player().imgLoad,
+    h.load(h.player().loadKey,
            h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3"), fixture("short_a_440.mp3")}));
     Shade &s = h.shade();
     // What each song start sees of the button that started it.
@@ -434,10 +435,10 @@ void TestShade::pressedButtonsShowAgain()
 
     QWidget *stop = pressAt(s.StopS);
     QVERIFY(s.StopS->isShown());
-    QVERIFY(h.player().Timer5.isActive());
+    QVERIFY(h.player().refreshTimer.isActive());
     releaseOn(stop, s.StopS);
     QVERIFY(!s.StopS->isShown());
-    QVERIFY(!h.player().Timer5.isActive());
+    QVERIFY(!h.player().refreshTimer.isActive());
 }
 
 void TestShade::loadPlaylist()
@@ -446,8 +447,8 @@ void TestShade::loadPlaylist()
     Player &p = h.player();
     const QString first = fixture("tone440_stereo_44100_cbr128_60s.mp3");
     const QString firstList = h.writePlaylist({first}, QStringLiteral("first.m3u"));
-    h.load(p.imgLoad, firstList);
-    QCOMPARE(h.program->LastFile, first);
+    h.load(p.loadKey, firstList);
+    QCOMPARE(h.program->transport().LastFile, first);
     Shade &s = h.shade();
 
     // Cancel changes nothing: the song plays on.
@@ -464,19 +465,19 @@ void TestShade::loadPlaylist()
     h.load(s.LoadS, empty);
     QCOMPARE(h.program->PlaylistFile, empty);
     QCOMPARE(h.model().List1.count(), 0);
-    QCOMPARE(h.program->LastFile, first);
-    QVERIFY(!p.Timer5.isActive());
+    QCOMPARE(h.program->transport().LastFile, first);
+    QVERIFY(!p.refreshTimer.isActive());
     expectSound(p, false);
 
     // A chosen list plays from its first row, in normal order.
     const QStringList second{fixture("tone1000_stereo_48000_cbr128.mp3"), fixture("short_b_880.mp3")};
     const QString secondList = h.writePlaylist(second, QStringLiteral("second.m3u"));
-    clickAt(p.Shuffle1);
+    clickAt(p.shuffleOnKey);
     h.load(s.LoadS, secondList);
     QCOMPARE(h.program->PlaylistFile, secondList);
     QCOMPARE(h.model().List2.items(), QStringList({"tone1000_stereo_48000_cbr128.mp3", "short_b_880.mp3"}));
     QVERIFY(!h.model().ShuffleMode);
-    QCOMPARE(h.program->CurrentFile, second.at(0));
+    QCOMPARE(h.program->transport().CurrentFile, second.at(0));
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QVERIFY(s.LoadS->isShown());
     expectTransport(h, Look::Playing, true);
@@ -497,19 +498,19 @@ void TestShade::backToTheNormalWindowsAndAgain()
     const QPoint playerAt = p.pos();
     const QPoint listAt = list.pos();
     const QStringList songs{fixture("tone440_stereo_44100_cbr128_60s.mp3"), fixture("short_b_880.mp3")};
-    h.load(p.imgLoad, h.writePlaylist(songs));
+    h.load(p.loadKey, h.writePlaylist(songs));
     // Long enough that the elapsed time no longer reads as the label's first text.
-    QTRY_VERIFY_WITH_TIMEOUT(p.MSound1.SongPosition() > 1500, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1500, 5000);
 
-    clickAt(p.ShadeMode);
+    clickAt(p.compactKey);
     QPointer<Shade> first(&h.shade());
     QVERIFY(first->isVisible());
     QVERIFY(!p.isVisible());
     QVERIFY(!list.isVisible());
     QCOMPARE(first->pos(), playerAt);
     // The taskbar follows the scrolling title, and the strip shows the elapsed time.
-    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), p.Text1->text(), 750);
-    QTRY_COMPARE_WITH_TIMEOUT(first->Label3->text(), p.Label4->text(), 750);
+    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), p.titleStrip->text(), 750);
+    QTRY_COMPARE_WITH_TIMEOUT(first->Label3->text(), p.elapsedTime->text(), 750);
     clickAt(first->PauseS);
     QVERIFY(!first->PauseS->isShown());
     QVERIFY(first->PauseS2->isShown());
@@ -527,26 +528,31 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QVERIFY(&fresh != first.data());
     QVERIFY(!fresh.isVisible());
     QTRY_VERIFY(first.isNull());
-    expectAtStart(h);
+    // The fresh strip offers what the main window offers: the song is paused, so its key resumes.
+    expectTransport(h, Look::Paused, true);
     QCOMPARE(fresh.windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(fresh.Label3->text(), QStringLiteral("00:00"));
     // Hidden, it still receives the refresh, which goes on while the song is paused.
-    QTRY_COMPARE_WITH_TIMEOUT(fresh.windowTitle(), p.Text1->text(), 750);
-    QTRY_COMPARE_WITH_TIMEOUT(fresh.Label3->text(), p.Label4->text(), 750);
+    QTRY_COMPARE_WITH_TIMEOUT(fresh.windowTitle(), p.titleStrip->text(), 750);
+    QTRY_COMPARE_WITH_TIMEOUT(fresh.Label3->text(), p.elapsedTime->text(), 750);
 
-    // Switching again shows the first images whatever the transport's state, and the caption moves on with the
-    // next refresh, until the next transport action sets the images.
-    clickAt(p.ShadeMode);
+    // Switching again shows the transport as it stands, and the caption moves on with the next refresh. The
+    // strip's resume key resumes the sound, and both windows show it playing.
+    clickAt(p.compactKey);
     QVERIFY(fresh.isVisible());
     QCOMPARE(fresh.pos(), playerAt);
-    expectAtStart(h);
-    QVERIFY(p.imgPauseP->isShown());
+    expectTransport(h, Look::Paused, true);
+    expectSound(p, false);
     const QString caption = fresh.windowTitle();
     QTRY_VERIFY_WITH_TIMEOUT(fresh.windowTitle() != caption, 750);
-    QCOMPARE(fresh.windowTitle(), p.Text1->text());
+    QCOMPARE(fresh.windowTitle(), p.titleStrip->text());
+    clickAt(fresh.PauseS2);
+    QCOMPARE(h.program->transport().state(), Transport::State::Playing);
+    expectTransport(h, Look::Playing, false);
+    expectSound(p, true);
     clickAt(fresh.NextS);
-    QCOMPARE(h.program->CurrentFile, songs.at(1));
-    expectTransport(h, Look::Playing, true);
+    QCOMPARE(h.program->transport().CurrentFile, songs.at(1));
+    expectTransport(h, Look::Playing, false);
     h.stopPlaying();
 }
 
@@ -570,7 +576,7 @@ void TestShade::exitSavesNothing()
 {
     Harness h;
     Player &p = h.player();
-    h.load(p.imgLoad, h.writePlaylist({fixture("tone440_stereo_44100_cbr128_60s.mp3")}));
+    h.load(p.loadKey, h.writePlaylist({fixture("tone440_stereo_44100_cbr128_60s.mp3")}));
     QVERIFY(!h.program->PlaylistFile.isEmpty());
     QVERIFY(p.trayIcon());
     Shade &s = h.shade();
@@ -608,7 +614,7 @@ void TestShade::surfaceDragsAndRightButtonOpensTheToolsMenu()
     const QPoint at = s.pos();
 
     // The right button opens the Tools menu over the strip and over its time display, and moves nothing.
-    QMenu *menu = h.program->about().mnuFile;
+    QMenu *menu = h.program->toolsMenu().mnuFile;
     for (QWidget *surface : std::initializer_list<QWidget *>{&s, s.Label3}) {
         bool opened = false;
         const QMetaObject::Connection shown = QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
@@ -645,7 +651,7 @@ void TestShade::shadeModeOnlyAtTheDesignedDensity()
     frmPlaylist &list = h.program->playlistWindow();
     p.move(150, 60);
     const QPoint at = p.pos();
-    QTest::mouseClick(p.ShadeMode, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(p.compactKey, Qt::LeftButton, {}, QPoint(3, 3));
     QCOMPARE(p.isVisible(), otherDensity);
     QCOMPARE(list.isVisible(), otherDensity);
     QCOMPARE(h.program->hasShade() && h.shade().isVisible(), !otherDensity);

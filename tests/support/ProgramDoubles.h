@@ -9,12 +9,20 @@
 
 #include <optional>
 
-// Stands in for the person in front of the message boxes: records each text and presses OK.
+// Stands in for the person in front of the message boxes: records each text and presses OK; records each
+// question and answers it from a script, No once the script has run out.
 class RecordingMessages : public MessageSeam
 {
 public:
     void showOk(const QString &text) override { texts << text; }
+    Answer ask(const QString &text) override
+    {
+        questions << text;
+        return answers.isEmpty() ? Answer::No : answers.dequeue();
+    }
     QStringList texts;
+    QStringList questions;
+    QQueue<Answer> answers;
 };
 
 // Answers file dialogs from a script: each answer is a path, or nothing for Cancel. Records the requests.

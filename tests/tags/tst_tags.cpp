@@ -5,6 +5,7 @@
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "support/Fixtures.h"
 #include "support/TestProgram.h"
 #include "tags/Tags.h"
@@ -29,7 +30,7 @@ void click(QWidget *widget)
 // Opens the viewer as the user does, by a click on the Player's "Tags" caption.
 Tags &openFromCaption(TestProgram &h)
 {
-    click(h.player().Label16);
+    click(h.player().tagsCaption);
     return h.program->tags();
 }
 
@@ -78,7 +79,7 @@ void TestTags::showsTheTagInEveryEncoding()
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
     TestProgram h;
-    QVERIFY2(h.player().MSound1.OpenFile(file), qPrintable(h.player().MSound1.errorString()));
+    QVERIFY2(h.player().transport().engine().OpenFile(file), qPrintable(h.player().transport().engine().errorString()));
     QCOMPARE(fields(openFromCaption(h)), expected);
 }
 
@@ -124,18 +125,18 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     Player &p = h.player();
     p.show();
     h.chooser->answers.enqueue(h.writePlaylist({fixture("tag_id3v23_latin1.mp3"), fixture("tag_id3v24_utf8.mp3")}));
-    click(p.imgLoad);
-    QCOMPARE(h.program->CurrentFile, fixture("tag_id3v23_latin1.mp3"));
+    click(p.loadKey);
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v23_latin1.mp3"));
 
     Tags &first = openFromCaption(h);
     const QPointer<Tags> opened(&first);
     QCOMPARE(fields(first), LatinFields);
 
     // The song changes; a second opening, from the caption or the Tools menu, only brings the same window up.
-    click(p.imgSeek1);
-    QCOMPARE(h.program->CurrentFile, fixture("tag_id3v24_utf8.mp3"));
+    click(p.nextKey);
+    QCOMPARE(h.program->transport().CurrentFile, fixture("tag_id3v24_utf8.mp3"));
     QCOMPARE(&openFromCaption(h), opened.data());
-    h.program->about().mnuTags->trigger();
+    h.program->toolsMenu().mnuTags->trigger();
     QCOMPARE(&h.program->tags(), opened.data());
     QCOMPARE(fields(*opened), LatinFields);
 
@@ -147,7 +148,7 @@ void TestTags::keepsTheEarlierSongUntilClosed()
     QCOMPARE(fields(again), WideFields);
     QVERIFY(again.isVisible());
 
-    QTest::mouseClick(p.imgstop, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(p.stopKey, Qt::LeftButton, {}, QPoint(3, 3));
 }
 
 QTEST_MAIN(TestTags)

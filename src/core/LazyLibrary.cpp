@@ -1,14 +1,16 @@
-#include "components/LazyLibrary.h"
-
-#include "components/EngineLog.h"
+#include "core/LazyLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <dlfcn.h>
 
-LazyLibrary::LazyLibrary(std::vector<std::string> names) : names_(std::move(names)) {}
+LazyLibrary::LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log)
+    : names_(std::move(names)), log_(log)
+{
+}
 
 std::vector<std::string> LazyLibrary::modulePaths(const char *fileName, const char *buildFolder, const char *buildTree)
 {
@@ -40,8 +42,8 @@ void *LazyLibrary::handle()
         }
         if (errors.isEmpty())
             errors << QStringLiteral("no place to look for it");
-        qCWarning(lcEngine).noquote() << "a library the program needs cannot be loaded:"
-                                      << errors.join(QLatin1String("; "));
+        qCWarning(log_).noquote() << "a library the program needs cannot be loaded:"
+                                  << errors.join(QLatin1String("; "));
     });
     return handle_;
 }
@@ -54,6 +56,6 @@ void *LazyLibrary::symbol(const char *name)
     ::dlerror();
     void *address = ::dlsym(library, name);
     if (!address)
-        qCWarning(lcEngine) << "the library" << openedName_.c_str() << "has no" << name;
+        qCWarning(log_) << "the library" << openedName_.c_str() << "has no" << name;
     return address;
 }

@@ -4,19 +4,23 @@
 #include <string>
 #include <vector>
 
+class QLoggingCategory;
+
 // A shared library that the program opens on its first use rather than at start-up: the sound server's client,
-// the MP3 decoder and encoder, the sound-file library and the tag reader cost start-up time and memory, yet none
-// of them is needed before a song opens or a conversion runs.
+// the MP3 decoder and encoder, the sound-file library and the program's own modules (the tag reader, the skin
+// drawing reader) cost start-up time and memory, yet each is needed only from some later moment on: a song that
+// opens, a conversion that runs, a picture wanted at a size the build did not draw.
 //
 // The library is opened once, on the first call that needs it (RTLD_NOW | RTLD_LOCAL, so that nothing of it
 // resolves lazily later or mixes with the program's own names), and stays open for the life of the program.
 // When it cannot be opened, or lacks a function, the program goes on: the call that needed it fails the way the
-// library itself reports a failure, and the log of the engine says why, once.
+// library itself reports a failure, and the log of the part that opens it says why, once.
 class LazyLibrary
 {
 public:
-    // `names` are tried in order as given to dlopen: a versioned soname, or the path of a file.
-    explicit LazyLibrary(std::vector<std::string> names);
+    // `names` are tried in order as given to dlopen: a versioned soname, or the path of a file. A library or a
+    // function that cannot be had is told in `log`, the category of the part of the program that needs it.
+    LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log);
     ~LazyLibrary() = default;
 
     LazyLibrary(const LazyLibrary &) = delete;
@@ -43,6 +47,7 @@ public:
 
 private:
     std::vector<std::string> names_;
+    const QLoggingCategory &log_;
     std::once_flag opened_;
     void *handle_ = nullptr;
     std::string openedName_;
