@@ -39,5 +39,5 @@ void ExitRequests::saveForSessionEnd()
     player.SavePlaylistSetting();
     player.SaveDirectoryPanel();
     // Saving shows the close image pressed; the program goes on if the session does.
-    player.imgClose->setShown(true);
+    player.closeKey->setShown(true);
 }

@@ -199,7 +199,7 @@ private slots:
         exits.saveForSessionEnd();
         QCOMPARE(h.stored(QStringLiteral("String Value2")), QStringLiteral("/music/lists/evening.m3u"));
         QCOMPARE(h.stored(QStringLiteral("Dir1")), h.program->directoryPanel()->dirPath());
-        QVERIFY(h.player().imgClose->isShown());
+        QVERIFY(h.player().closeKey->isShown());
         QVERIFY(h.player().isVisible());
         QCOMPARE(h.ends, 0);
     }

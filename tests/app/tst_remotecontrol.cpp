@@ -110,11 +110,11 @@ private slots:
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
         QCOMPARE(copy.program->CurrentFile, fixture(First));
         const int atFirst = copy.model().PlayIndex;
-        QVERIFY(player.imgpause->isShown() && !player.imgplay->isShown());
+        QVERIFY(player.pauseKey->isShown() && !player.playKey->isShown());
 
         control("--pause");
         QTRY_COMPARE(copy.status(), QStringLiteral("Paused"));
-        QVERIFY(player.imgPauseP->isShown());
+        QVERIFY(player.resumeKey->isShown());
 
         control("--play-pause");
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
@@ -135,7 +135,7 @@ private slots:
 
         control("--stop");
         QTRY_COMPARE(copy.status(), QStringLiteral("Stopped"));
-        QVERIFY(player.imgplay->isShown() && !player.imgstop->isShown());
+        QVERIFY(player.playKey->isShown() && !player.stopKey->isShown());
         // Nothing of the controls reached the playlist.
         QCOMPARE(copy.model().List1.count(), 3);
     }
