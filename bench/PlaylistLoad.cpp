@@ -3,6 +3,7 @@
 
 #include "app/Program.h"
 #include "playlist/PlaylistFile.h"
+#include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 
 #include <QApplication>
@@ -41,11 +42,11 @@ int main(int argc, char *argv[])
     model.PLClear();
     ReadPL(list, model);
     model.SetNormalMode();
-    model.RebuildNames();
     model.SelectSong(PlaylistModel::Pair::Normal, 0);
     window.repaint();
     QCoreApplication::processEvents();
     const qint64 elapsed = timer.elapsed();
-    QTextStream(stdout) << model.List2.count() << " entries shown in " << elapsed << " ms\n";
-    return model.List2.count() == 32766 ? 0 : 1;
+    const int shown = window.List2->model()->rowCount();
+    QTextStream(stdout) << shown << " entries shown in " << elapsed << " ms\n";
+    return shown == 32766 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "base/SkinImage.h"
 #include "app/TrayMessage.h"
+#include "playlist/OutsideFiles.h"
 #include "playback/ToolsMenu.h"
 #include "playback/Player.h"
 #include "playback/Transport.h"
@@ -243,7 +244,7 @@ void MprisService::openUri(const QString &uri)
         qCWarning(lcApp) << "only local files open:" << uri;
         return;
     }
-    OpenFromOutside(*program_, {url.toLocalFile()});
+    OpenFromOutside(*program_, {outsidefiles::LocalFile(url)});
     refresh();
 }
 

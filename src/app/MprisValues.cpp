@@ -1,5 +1,7 @@
 #include "app/MprisValues.h"
 
+#include "core/FileName.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ QString TrackTitle(const QString &tagTitle, const QString &path)
     if (!tagTitle.trimmed().isEmpty()) {
         return tagTitle.trimmed();
     }
-    return QFileInfo(path).fileName();
+    return filename::shown(QFileInfo(path).fileName());
 }
 
 double VolumeFraction(int engineVolume)

@@ -27,11 +27,11 @@ void OpenFromOutside(Program &program, const QStringList &paths)
     }
     PlaylistModel &model = program.playlist();
     model.SetNormalMode();
-    const int first = model.List1.count();
+    const int first = model.count(PlaylistModel::Pair::Normal);
     for (const QString &song : songs) {
         model.AddSong(song);
     }
-    if (model.List1.count() <= first) {
+    if (model.count(PlaylistModel::Pair::Normal) <= first) {
         qCWarning(lcApp) << "the playlist is full; nothing was added";
         return;
     }

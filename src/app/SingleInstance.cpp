@@ -1,8 +1,11 @@
 #include "app/SingleInstance.h"
 
 #include "app/AppLog.h"
+#include "playlist/OutsideFiles.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
 #include <QLoggingCategory>
 
 namespace
@@ -38,8 +41,13 @@ SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const 
         connection_ = connection;
         return Outcome::First;
     }
+    // As file URLs: the bus carries UTF-8 text, and a name that is not UTF-8 travels in its percent escapes.
+    QStringList urls;
+    for (const QString &file : files) {
+        urls.append(outsidefiles::FileUrl(file));
+    }
     QDBusMessage call = QDBusMessage::createMethodCall(ServiceName, ObjectPath, ServiceName, QStringLiteral("Open"));
-    call << files;
+    call << urls;
     const QDBusMessage answer = connection.call(call, QDBus::Block, HandOverTimeoutMs);
     if (answer.type() == QDBusMessage::ReplyMessage) {
         return Outcome::HandedOver;
@@ -48,9 +56,17 @@ SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const 
     return Outcome::Alone;
 }
 
-void SingleInstance::Open(const QStringList &paths)
+void SingleInstance::Open(const QStringList &files)
 {
-    if (open_) {
-        open_(paths);
+    if (!open_) {
+        return;
     }
+    QStringList paths;
+    for (const QString &file : files) {
+        const QString path = outsidefiles::LocalPath(file, QDir::currentPath());
+        if (!path.isEmpty()) {
+            paths.append(path);
+        }
+    }
+    open_(paths);
 }

@@ -32,7 +32,8 @@ public:
     void serve(std::function<void(const QStringList &)> open) { open_ = std::move(open); }
 
 public slots:
-    Q_SCRIPTABLE void Open(const QStringList &paths);
+    // The files of a later start, as file URLs (as claim sends them) or absolute paths.
+    Q_SCRIPTABLE void Open(const QStringList &files);
 
 private:
     QDBusConnection connection_;

@@ -9,6 +9,7 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
+#include "core/FileName.h"
 #include "base/Skin.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 
 #include <cstdio>
+#include <filesystem>
 #include <malloc.h>
 
 namespace
@@ -49,9 +51,10 @@ int main(int argc, char *argv[])
 {
     // The command line is read before anything of the toolkit exists: help, version and the controls of the
     // running copy need no display.
+    // By their bytes: a file name that is not UTF-8 keeps them.
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << filename::decode(argv[i]);
     }
     const commandline::Request request = commandline::Read(arguments, QStringLiteral(VELLORO_VERSION));
     switch (request.action) {
@@ -85,10 +88,13 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("velloro"));
     QApplication::setWindowIcon(ProgramIcon());
 
-    // Files from the command line ("velloro FILE...", as the desktop entry starts it).
+    // Files from the command line ("velloro FILE...", as the desktop entry starts it), by their bytes: Qt's own
+    // list of the arguments loses a name that is not UTF-8.
     QStringList files;
+    std::error_code noFolder;
+    const QString workingFolder = filename::decode(std::filesystem::current_path(noFolder).native());
     for (const QString &argument : request.files) {
-        const QString path = outsidefiles::LocalPath(argument, QDir::currentPath());
+        const QString path = outsidefiles::LocalPath(argument, workingFolder);
         if (!path.isEmpty()) {
             files.append(path);
         }

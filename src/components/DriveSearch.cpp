@@ -1,7 +1,8 @@
 #include "components/DriveSearch.h"
 
+#include "core/FileName.h"
+
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStorageInfo>
@@ -69,7 +70,7 @@ public:
 
     void walkRoot(const QString &root)
     {
-        std::string base = QFile::encodeName(root).toStdString();
+        std::string base = filename::encode(root).toStdString();
         while (base.size() > 1 && base.back() == '/')
             base.pop_back();
         if (base.empty())
@@ -148,7 +149,7 @@ private:
             if (type == DT_REG && hasMp3Extension(name)) {
                 child.resize(stem);
                 child.append(name);
-                found_.append(QFile::decodeName(QByteArray::fromRawData(child.data(), qsizetype(child.size()))));
+                found_.append(filename::decode(QByteArrayView(child.data(), qsizetype(child.size()))));
             } else if (type == DT_DIR) {
                 child.resize(stem);
                 child.append(name);

@@ -1,9 +1,8 @@
 #include "components/Mp3Decoder.h"
 
+#include "core/FileName.h"
 #include "components/EngineLog.h"
 #include "components/XingHeader.h"
-
-#include <QFile>
 
 #include <mpg123.h>
 
@@ -208,7 +207,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const QString &path, QString &error
 {
     initialiseLibrary();
     std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder);
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = filename::encode(path);
 
     // What the path names is looked at before it is opened: opening a named pipe for reading would wait for a
     // writer, and opening a device may have effects of its own. The descriptor is opened without waiting and

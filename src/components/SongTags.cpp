@@ -1,10 +1,9 @@
 #include "components/SongTags.h"
 
+#include "core/FileName.h"
 #include "components/EngineLog.h"
 #include "components/TagReader.h"
 #include "core/LazyLibrary.h"
-
-#include <QFile>
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -39,7 +38,7 @@ SongTags readSongTags(const QString &path)
         return tags;
     // Opened without waiting and read only when it is a regular file, so a name that now stands for a pipe or a
     // device never holds the caller.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = ::open(filename::encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return tags;
     struct stat status = {};

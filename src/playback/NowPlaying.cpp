@@ -1,5 +1,7 @@
 #include "playback/NowPlaying.h"
 
+#include "core/FileName.h"
+
 #include <cmath>
 
 QString RotateMarquee(const QString &text)
@@ -12,7 +14,7 @@ QString RotateMarquee(const QString &text)
 
 QString FileNameOf(const QString &path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return filename::shown(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 QString MakeTitleBanner(const QString &fileName, int leadingBlanks, int trailingBlanks)

@@ -7,7 +7,8 @@
 // One step of the scrolling title: characters 2 to 141 followed by the first one. An empty text stays empty.
 QString RotateMarquee(const QString &text);
 
-// The text after the last "/" of a path (the whole path when it has none).
+// The text after the last "/" of a path (the whole path when it has none), with U+FFFD for each byte of the
+// name that is no text.
 QString FileNameOf(const QString &path);
 
 // The scrolling title's source: the file name padded with blanks on both sides.

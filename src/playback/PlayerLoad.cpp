@@ -108,7 +108,6 @@ LoadSteps Player::loadSteps()
                  return true;
              }
              const bool read = ReadPL(program_.PlaylistFile, program_.playlist());
-             program_.playlist().RebuildNames();
              const bool started = transport().Playit();
              return read && started;
          }},

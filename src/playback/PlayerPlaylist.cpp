@@ -42,6 +42,5 @@ void Player::LoadPlaylistFile(const QString &path, const std::function<void()> &
         return;
     }
     model.SetNormalMode();
-    model.RebuildNames();
     play();
 }

@@ -1,11 +1,12 @@
 #include "playback/Transport.h"
 
+#include "core/FileName.h"
 #include "playback/NowPlaying.h"
 #include "playback/PlaybackLog.h"
 #include "playlist/PlaylistModel.h"
 #include "playlist/Shuffle.h"
 
-#include <QFileInfo>
+#include <unistd.h>
 
 namespace
 {
@@ -16,9 +17,9 @@ constexpr int BetweenSongsMs = 3 * 800;
 constexpr int StartingVolume = 50;
 
 // A position the list does not have names no song: the song start ends there.
-bool selectable(const SongList &list, int position)
+bool selectable(int count, int position)
 {
-    return position >= -1 && position < list.count();
+    return position >= -1 && position < count;
 }
 
 VolumeShown shownFromEngine(const MSound &engine)
@@ -73,15 +74,16 @@ bool Transport::chooseSong(Start routine, bool &shuffled)
     PlaylistModel &model = songs_;
     shuffled = model.ShuffleMode;
     if (!shuffled) {
-        CurrentFile = PlaylistModel::SongPath(model.List1, model.PlayIndex);
-        if (!selectable(model.List1, model.PlayIndex) || model.List1.count() == 0) {
+        const int count = model.count(PlaylistModel::Pair::Normal);
+        CurrentFile = model.SongPath(PlaylistModel::Pair::Normal, model.PlayIndex);
+        if (!selectable(count, model.PlayIndex) || count == 0) {
             return false;
         }
         model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
-        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, count);
         return true;
     }
-    const int n = model.List7.count();
+    const int n = model.count(PlaylistModel::Pair::Shuffled);
     auto advance = [&model, n] { model.ShuffleIndex = PlaylistModel::NextPosition(model.ShuffleIndex, n); };
     // A long shuffled list is walked at random; the playlist window's Playit plays the row it was given.
     if (n > ShufflePermutationLimit) {
@@ -91,8 +93,8 @@ bool Transport::chooseSong(Start routine, bool &shuffled)
             advance();
         }
     }
-    CurrentFile = PlaylistModel::SongPath(model.List7, model.ShuffleIndex);
-    if (!selectable(model.List7, model.ShuffleIndex) || n == 0) {
+    CurrentFile = model.SongPath(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
+    if (!selectable(n, model.ShuffleIndex) || n == 0) {
         return false;
     }
     model.SelectSong(PlaylistModel::Pair::Shuffled, model.ShuffleIndex);
@@ -159,7 +161,8 @@ bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
 void Transport::passOver()
 {
     ++failedStarts_;
-    const int count = songs_.ShuffleMode ? songs_.List7.count() : songs_.List1.count();
+    const int count =
+        songs_.count(songs_.ShuffleMode ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal);
     if (failedStarts_ >= count) {
         qCWarning(lcPlayback) << "no entry of the list can be played; stopped";
         failedStarts_ = 0;
@@ -217,17 +220,19 @@ void Transport::clearCurrentSong()
 void Transport::play()
 {
     PlaylistModel &model = songs_;
+    const int count = model.count(PlaylistModel::Pair::Normal);
+    // The Play key highlights the row in the list box alone: the row picked last stays.
     if (!LastFile.isEmpty()) {
         CurrentFile = LastFile;
-        if (selectable(model.List2, model.PlayIndex)) {
-            model.SelectSong(PlaylistModel::Pair::Normal, model.PlayIndex);
+        if (selectable(count, model.PlayIndex)) {
+            model.ShowSong(PlaylistModel::Pair::Normal, model.PlayIndex);
         }
     } else {
-        CurrentFile = PlaylistModel::SongPath(model.List1, 0);
-        if (model.List2.count() > 0) {
-            model.SelectSong(PlaylistModel::Pair::Normal, 0);
+        CurrentFile = model.SongPath(PlaylistModel::Pair::Normal, 0);
+        if (count > 0) {
+            model.ShowSong(PlaylistModel::Pair::Normal, 0);
         }
-        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, model.List1.count());
+        model.PlayIndex = PlaylistModel::NextPosition(model.PlayIndex, count);
     }
     // With nothing that opens, the key leaves everything as it was but the volume keys.
     playChosenSong(songstart::PlayKey);
@@ -286,9 +291,9 @@ void Transport::previous()
     stopSong();
     PlaylistModel &model = songs_;
     if (!model.ShuffleMode) {
-        model.PlayIndex = StepBack(model.PlayIndex, 2, model.List1.count());
+        model.PlayIndex = StepBack(model.PlayIndex, 2, model.count(PlaylistModel::Pair::Normal));
     } else {
-        const int n = model.List7.count();
+        const int n = model.count(PlaylistModel::Pair::Shuffled);
         model.ShuffleIndex = StepBack(model.ShuffleIndex, n > ShufflePermutationLimit ? 1 : 2, n);
     }
     Previoussong();
@@ -302,7 +307,7 @@ void Transport::replay()
         qCWarning(lcPlayback) << "Replay: no song has started yet";
         return;
     }
-    if (!QFileInfo(CurrentFile).isReadable()) {
+    if (::access(filename::encode(CurrentFile).constData(), R_OK) != 0) {
         qCWarning(lcPlayback) << "Replay: cannot read" << CurrentFile;
         return;
     }

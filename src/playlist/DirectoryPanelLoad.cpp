@@ -57,9 +57,12 @@ void DirectoryPanel::searchDrives()
             return;
         }
         PlaylistModel &model = program_.playlist();
-        // A full path list takes nothing more: the append ends at the first path that does not fit.
-        model.List1.appendMany(found);
-        model.RebuildNames();
+        // A full playlist takes nothing more: the append ends at the first path that does not fit.
+        QList<Song> songs;
+        songs.reserve(found.size());
+        for (const QString &path : found)
+            songs.append(Song::fromPath(path));
+        model.AddSongs(std::move(songs));
         QApplication::restoreOverrideCursor();
     }
     showSearchButton();

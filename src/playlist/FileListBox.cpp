@@ -1,5 +1,6 @@
 #include "playlist/FileListBox.h"
 
+#include "core/FileName.h"
 #include "playlist/FolderListing.h"
 
 #include <QKeyEvent>
@@ -43,14 +44,17 @@ void FileListBox::setListIndex(int position)
 QString FileListBox::fileName(int position) const
 {
     const QListWidgetItem *entry = item(position);
-    return entry ? entry->text() : QString();
+    return entry ? entry->data(NameRole).toString() : QString();
 }
 
 void FileListBox::fill()
 {
     clear();
     selected_ = -1;
-    addItems(folderlisting::matchingFiles(path_, pattern_));
+    for (const QString &name : folderlisting::matchingFiles(path_, pattern_)) {
+        auto *entry = new QListWidgetItem(filename::shown(name), this);
+        entry->setData(NameRole, name);
+    }
 }
 
 void FileListBox::select(int position)

@@ -25,6 +25,8 @@ public:
     int listIndex() const { return selected_; }
     // Selects a listed position and raises Click; a position outside the list selects nothing and raises nothing.
     void setListIndex(int position);
+    // The name of the listed file, with the bytes it has on disk; the list shows U+FFFD for a byte that is no
+    // text.
     QString fileName(int position) const;
 
 signals:
@@ -35,6 +37,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    static constexpr int NameRole = Qt::UserRole;
+
     void fill();
     void select(int position);
 

@@ -1,5 +1,6 @@
 #include "playlist/FolderListBox.h"
 
+#include "core/FileName.h"
 #include "playlist/FolderListing.h"
 
 #include <QHeaderView>
@@ -51,14 +52,15 @@ void FolderListBox::fill()
     QTreeWidgetItem *parent = nullptr;
     for (const QString &folder : folderlisting::folderChain(path_)) {
         const QString name = folder == QLatin1String("/") ? folder : folder.mid(folder.lastIndexOf(u'/') + 1);
-        auto *item = parent ? new QTreeWidgetItem(parent, {name}) : new QTreeWidgetItem(this, {name});
+        const QStringList shown{filename::shown(name)};
+        auto *item = parent ? new QTreeWidgetItem(parent, shown) : new QTreeWidgetItem(this, shown);
         item->setData(0, PathRole, folder);
         item->setData(0, OpenRole, true);
         parent = item;
     }
     const QString stem = path_ == QLatin1String("/") ? QString() : path_;
     for (const QString &name : folderlisting::subfolders(path_)) {
-        auto *item = new QTreeWidgetItem(parent, {name});
+        auto *item = new QTreeWidgetItem(parent, {filename::shown(name)});
         item->setData(0, PathRole, stem + u'/' + name);
         item->setData(0, OpenRole, false);
     }

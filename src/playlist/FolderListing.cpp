@@ -1,9 +1,15 @@
 #include "playlist/FolderListing.h"
 
+#include "core/FileName.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace folderlisting
 {
@@ -42,31 +48,76 @@ void sortNames(QStringList &names)
     });
 }
 
-QStringList matchingFiles(const QString &folder, const QString &pattern)
+namespace
+{
+
+enum class EntryKind { File, Folder };
+
+// Whether a folder entry is of the kind; a link counts as what it leads to.
+bool isOfKind(DIR *listing, const dirent &entry, EntryKind kind)
+{
+    const unsigned char type = kind == EntryKind::File ? DT_REG : DT_DIR;
+    if (entry.d_type == type)
+        return true;
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat status = {};
+    if (::fstatat(::dirfd(listing), entry.d_name, &status, 0) != 0)
+        return false;
+    return kind == EntryKind::File ? S_ISREG(status.st_mode) : S_ISDIR(status.st_mode);
+}
+
+// The names of the entries of a folder that are of the kind and that `take` takes, hidden ones (a leading ".")
+// left out, in list order. The names are read as bytes and held as FileName.h holds them.
+template <typename Take> QStringList entriesOf(const QString &folder, EntryKind kind, Take &&take)
 {
     QStringList names;
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
-    for (const QString &name : files) {
-        if (!name.startsWith(u'.') && matchesFilePattern(name, pattern))
+    DIR *listing = ::opendir(filename::encode(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent *entry = ::readdir(listing)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = filename::decode(entry->d_name);
+        if (take(name) && isOfKind(listing, *entry, kind))
             names.append(name);
     }
+    ::closedir(listing);
     sortNames(names);
     return names;
+}
+
+} // namespace
+
+QStringList matchingFiles(const QString &folder, const QString &pattern)
+{
+    return entriesOf(folder, EntryKind::File,
+                     [&pattern](const QString &name) { return matchesFilePattern(name, pattern); });
 }
 
 QStringList subfolders(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return name.startsWith(u'.'); }),
-                names.end());
-    sortNames(names);
-    return names;
+    return entriesOf(folder, EntryKind::Folder, [](const QString &) { return true; });
 }
 
 bool isEnterableFolder(const QString &path)
 {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.isDir() && info.isReadable() && info.isExecutable();
+    if (path.isEmpty())
+        return false;
+    const QByteArray native = filename::encode(path);
+    struct stat status = {};
+    return ::stat(native.constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           ::access(native.constData(), R_OK | X_OK) == 0;
+}
+
+Kind kindOf(const QString &path)
+{
+    struct stat status = {};
+    if (path.isEmpty() || ::stat(filename::encode(path).constData(), &status) != 0)
+        return Kind::Missing;
+    if (S_ISDIR(status.st_mode))
+        return Kind::Folder;
+    return S_ISREG(status.st_mode) ? Kind::File : Kind::Other;
 }
 
 QString cleanFolderPath(const QString &path)

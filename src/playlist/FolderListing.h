@@ -4,7 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
-// What the directory panel's folder and file lists show of a folder on disk.
+// What the directory panel's folder and file lists show of a folder on disk. Names and paths are file names as
+// base/FileName.h holds them: a name that is not UTF-8 keeps its bytes.
 namespace folderlisting
 {
 
@@ -27,6 +28,10 @@ QStringList subfolders(const QString &folder);
 
 // Whether the folder exists and may be listed and entered.
 bool isEnterableFolder(const QString &path);
+
+// What a path names, links followed.
+enum class Kind { Missing, File, Folder, Other };
+Kind kindOf(const QString &path);
 
 // An absolute path in the one spelling the panel keeps: no "." or ".." parts, no doubled or trailing "/".
 // A relative path gives the empty text.

@@ -1,5 +1,6 @@
 #include "playlist/OutsideFiles.h"
 
+#include "core/FileName.h"
 #include "playlist/FolderListing.h"
 
 #include <QDir>
@@ -36,23 +37,48 @@ QList<Step> SortOutsideFiles(const QStringList &paths)
 {
     QList<Step> steps;
     for (const QString &path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            const QString folder = folderlisting::cleanFolderPath(info.absoluteFilePath());
+        // The path only as text: what it names is looked at by its bytes.
+        const QFileInfo spelling(path);
+        switch (folderlisting::kindOf(path)) {
+        case folderlisting::Kind::Folder: {
+            const QString folder = folderlisting::cleanFolderPath(spelling.absoluteFilePath());
             QStringList songs;
             for (const QString &name : folderlisting::matchingFiles(folder, folderlisting::Mp3Pattern)) {
                 songs.append(folderlisting::songPath(folder, name));
             }
             addSongs(steps, songs);
-        } else if (!info.isFile()) {
-            continue;
-        } else if (IsPlaylistFile(path)) {
-            steps.append(Step{Step::Kind::Playlist, {info.absoluteFilePath()}});
-        } else if (folderlisting::matchesFilePattern(info.fileName(), folderlisting::Mp3Pattern)) {
-            addSongs(steps, {info.absoluteFilePath()});
+            break;
+        }
+        case folderlisting::Kind::File:
+            if (IsPlaylistFile(path)) {
+                steps.append(Step{Step::Kind::Playlist, {spelling.absoluteFilePath()}});
+            } else if (folderlisting::matchesFilePattern(spelling.fileName(), folderlisting::Mp3Pattern)) {
+                addSongs(steps, {spelling.absoluteFilePath()});
+            }
+            break;
+        case folderlisting::Kind::Missing:
+        case folderlisting::Kind::Other:
+            break;
         }
     }
     return steps;
+}
+
+QString LocalFile(const QUrl &url)
+{
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    // The path's percent escapes are the name's bytes, which need not be UTF-8.
+    const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QString host = url.host();
+    const QString name = filename::decode(path);
+    return host.isEmpty() || host == QLatin1String("localhost") ? name : QStringLiteral("//") + host + name;
+}
+
+QString FileUrl(const QString &path)
+{
+    return QStringLiteral("file://") + QString::fromLatin1(filename::encode(path).toPercentEncoding("/"));
 }
 
 QString LocalPath(const QString &argument, const QString &workingFolder)
@@ -61,7 +87,7 @@ QString LocalPath(const QString &argument, const QString &workingFolder)
         return {};
     }
     if (argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        return QUrl(argument).toLocalFile();
+        return LocalFile(QUrl(argument));
     }
     if (argument.contains(QLatin1String("://"))) {
         return {};

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // Files that come from outside the program: named on the command line, handed over by a second start, or
-// dropped from a file manager. They are sorted into songs to add and playlist files to load.
+// dropped from a file manager. They are sorted into songs to add and playlist files to load. Paths are file
+// names as base/FileName.h holds them.
 namespace outsidefiles
 {
 
@@ -30,5 +32,13 @@ QList<Step> SortOutsideFiles(const QStringList &paths);
 // A command-line argument as a local path: file URLs are turned into paths, and relative paths are taken
 // from the folder the program was started in. Any other URL gives the empty text.
 QString LocalPath(const QString &argument, const QString &workingFolder);
+
+// The path of a file URL, its percent escapes taken as the name's bytes (base/FileName.h); the empty text for
+// any other URL. Qt's QUrl::toLocalFile reads them as UTF-8 and loses a name that is not.
+QString LocalFile(const QUrl &url);
+
+// A file URL that names the path by its bytes, every byte beyond plain ASCII percent-escaped: it travels as
+// plain text (over the session bus, say) and LocalFile gives back the very path.
+QString FileUrl(const QString &path);
 
 } // namespace outsidefiles

@@ -23,7 +23,7 @@ QStringList localFiles(const QMimeData *data)
     }
     for (const QUrl &url : data->urls()) {
         if (url.isLocalFile()) {
-            paths.append(url.toLocalFile());
+            paths.append(outsidefiles::LocalFile(url));
         } else {
             qCWarning(lcPlaylist) << "not a local file, left out:" << url;
         }

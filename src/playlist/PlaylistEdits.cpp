@@ -10,21 +10,19 @@ void ChooseRow(PlaylistModel &model, PlaylistModel::Pair pair, int row)
     model.SelectSong(pair, row);
 }
 
-void AimAtSelectedRow(PlaylistModel &model, PlaylistModel::Pair pair)
+void AimAtSelectedRow(PlaylistModel &model, PlaylistModel::Pair pair, int selectedRow)
 {
-    if (pair == PlaylistModel::Pair::Normal) {
-        model.PlayIndex = static_cast<qint16>(model.List2.selected());
-        return;
-    }
-    const auto row = static_cast<qint16>(model.List3.selected());
+    const auto row = static_cast<qint16>(selectedRow);
     model.PlayIndex = row;
-    model.ShuffleIndex = row;
+    if (pair == PlaylistModel::Pair::Shuffled) {
+        model.ShuffleIndex = row;
+    }
 }
 
 void DeleteSong(PlaylistModel &model)
 {
     const int row = model.PlayIndex;
-    if (row < 0 || row >= model.List1.count() || row >= model.List2.count()) {
+    if (row < 0 || row >= model.count(PlaylistModel::Pair::Normal)) {
         return;
     }
     model.RemoveSong(row);

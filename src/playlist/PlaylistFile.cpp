@@ -1,9 +1,11 @@
 #include "playlist/PlaylistFile.h"
 
+#include "core/FileName.h"
 #include "base/MessageSeam.h"
 #include "playlist/FileReplace.h"
 #include "playlist/PlaylistLog.h"
 #include "playlist/PlaylistModel.h"
+#include "playlist/PlaylistWriter.h"
 
 #include <QFile>
 
@@ -27,7 +29,7 @@ QString SystemError(int error)
 // is opened, opened without waiting, and looked at again in case it was swapped in between.
 bool OpenRegularFile(const QString &path, QFile &file)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = filename::encode(path);
     struct stat named = {};
     if (::stat(native.constData(), &named) != 0) {
         qCWarning(lcPlaylist) << "cannot open the playlist" << path << ":" << SystemError(errno);
@@ -61,11 +63,25 @@ class FileSource : public PlaylistSource
 public:
     explicit FileSource(QFile &file) : file_(file) {}
     qint64 read(char *into, qint64 size) override { return file_.read(into, size); }
-    bool rewind() override { return file_.seek(0); }
 
 private:
     QFile &file_;
 };
+
+// An entry that is not UTF-8 names the file of its very bytes when that file is there.
+bool FileExists(const QByteArray &name)
+{
+    struct stat status = {};
+    return ::lstat(name.constData(), &status) == 0;
+}
+
+QString SongsLeftOut(int count)
+{
+    if (count == 1)
+        return QStringLiteral("1 song was left out of the saved playlist: a playlist line cannot hold its name.");
+    return QStringLiteral("%1 songs were left out of the saved playlist: a playlist line cannot hold their names.")
+        .arg(count);
+}
 
 } // namespace
 
@@ -77,8 +93,8 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
     }
     model.PLClear();
     FileSource source(file);
-    const PlaylistEntries entries =
-        ReadPlaylistEntries(source, PlaylistKindOf(playlistPath), PlaylistFolder(playlistPath));
+    PlaylistEntries entries =
+        ReadPlaylistEntries(source, PlaylistKindOf(playlistPath), PlaylistFolder(playlistPath), {}, FileExists);
     const QString readError = file.errorString();
     file.close();
     if (entries.overlongLines > 0) {
@@ -87,10 +103,13 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
     }
     switch (entries.outcome) {
     case PlaylistEntries::Outcome::Whole:
-        model.List1.appendMany(entries.paths);
+        model.AddSongs(std::move(entries.songs));
         return true;
     case PlaylistEntries::Outcome::ReadError:
         qCWarning(lcPlaylist) << "the playlist" << playlistPath << "could not be read to its end:" << readError;
+        return false;
+    case PlaylistEntries::Outcome::NotText:
+        qCWarning(lcPlaylist) << "the playlist" << playlistPath << "is no text, and is not read";
         return false;
     case PlaylistEntries::Outcome::TooLong:
         qCWarning(lcPlaylist) << "the playlist" << playlistPath << "goes on past" << playlist_limits::MaxBytes
@@ -100,18 +119,19 @@ bool ReadPL(const QString &playlistPath, PlaylistModel &model)
     return false;
 }
 
-bool WritePL(const QString &path, const QStringList &paths, MessageSeam &messages)
+bool WritePL(const QString &path, const QList<Song> &songs, MessageSeam &messages)
 {
-    QByteArray content;
-    for (const QString &entry : paths) {
-        content.append(entry.toUtf8());
-        content.append("\r\n");
-    }
+    const PlaylistText text = PlaylistFileText(songs);
     QString error;
-    if (!ReplaceFileContent(path, content, error)) {
+    if (!ReplaceFileContent(path, text.content, error)) {
         qCWarning(lcPlaylist) << "cannot write the playlist" << path << ":" << error;
         messages.showOk(QStringLiteral("Unable to write Playlist!"));
         return false;
+    }
+    if (text.leftOut > 0) {
+        qCWarning(lcPlaylist) << "the playlist" << path << "was saved without" << text.leftOut
+                              << "songs whose names no line can hold";
+        messages.showOk(SongsLeftOut(text.leftOut));
     }
     return true;
 }

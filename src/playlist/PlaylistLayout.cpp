@@ -9,12 +9,9 @@ PlaylistLayout designed()
     layout.width = 4680;
     layout.height = 3600;
     layout.nameFontPoints = 6.75;
-    layout.pathFontPoints = 6;
     // clang-format off
     layout.places = {
-        {QStringLiteral("List1"), 190, 190, 4310, 2580},
         {QStringLiteral("List2"), 195, 180, 4305, 3000},
-        {QStringLiteral("List7"), 195, 180, 4305, 2580},
         {QStringLiteral("List3"), 195, 180, 4305, 3000},
         {QStringLiteral("imgSave"), 120, 3315, 300, 120},
         {QStringLiteral("imgClear"), 560, 3315, 360, 120},
@@ -38,12 +35,9 @@ PlaylistLayout alternative()
     layout.width = 3744;
     layout.height = 2880;
     layout.nameFontPoints = 6;
-    layout.pathFontPoints = 6;
     // clang-format off
     layout.places = {
-        {QStringLiteral("List1"), 140, 170, 3450, 2330},
         {QStringLiteral("List2"), 140, 170, 3450, 2400},
-        {QStringLiteral("List7"), 140, 170, 3450, 2330},
         {QStringLiteral("List3"), 140, 170, 3450, 2400},
         {QStringLiteral("imgSave"), 100, 2650, 240, 96},
         {QStringLiteral("imgClear"), 440, 2650, 288, 96},

@@ -19,7 +19,6 @@ struct PlaylistLayout {
     int height = 0;
     QList<ElementPlace> places;
     double nameFontPoints = 0; // List2, List3
-    double pathFontPoints = 0; // List1, List7
 };
 
 // The design drawn for 96 dots per inch, or, off that density, the layout drawn for 12 twips a pixel: every

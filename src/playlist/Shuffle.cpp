@@ -7,32 +7,13 @@
 namespace
 {
 
-int LastRowHolding(const SongList &list, const QString &path)
+int LastRowHolding(const PlaylistModel &model, PlaylistModel::Pair order, const QString &path)
 {
-    return static_cast<int>(list.items().lastIndexOf(path));
-}
-
-// Random regime: draws positions of List1 until every song has its place in List7. A path already placed is
-// drawn again, except that a path listed twice in List1 gets two places, so the build always ends.
-void BuildPermutation(PlaylistModel &model, RandomSource &random)
-{
-    const int n = model.List1.count();
-    QHash<QString, int> copiesLeft;
-    for (const QString &path : model.List1.items())
-        ++copiesLeft[path];
-    while (model.List7.count() != n) {
-        const int k = ShuffleDraw(n, random);
-        if (k < 0 || k >= n)
-            continue;
-        model.List1.setSelected(k);
-        const QString path = model.List1.at(k);
-        int &left = copiesLeft[path];
-        if (left == 0)
-            continue;
-        --left;
-        model.List7.append(path);
-        model.List3.append(PlaylistModel::DisplayName(path));
+    for (int row = model.count(order) - 1; row >= 0; --row) {
+        if (model.songAt(order, row)->path == path)
+            return row;
     }
+    return -1;
 }
 
 } // namespace
@@ -50,45 +31,69 @@ int ShuffleDraw(int n, RandomSource &random)
     return 110 - a;
 }
 
+ShuffleBuild BuildShuffledOrder(const QList<Song> &songs, RandomSource &random)
+{
+    const int n = static_cast<int>(songs.size());
+    // The positions of each path not placed yet, so that a path listed twice has two places to fill.
+    QHash<QString, QList<int>> unplaced;
+    for (int i = 0; i < n; ++i)
+        unplaced[songs.at(i).path].append(i);
+    ShuffleBuild build;
+    build.positions.reserve(n);
+    while (build.positions.size() != n) {
+        const int k = ShuffleDraw(n, random);
+        if (k < 0 || k >= n)
+            continue;
+        build.lastDrawn = k;
+        QList<int> &left = unplaced[songs.at(k).path];
+        if (left.isEmpty())
+            continue;
+        const int position = left.contains(k) ? k : left.constFirst();
+        left.removeOne(position);
+        build.positions.append(position);
+    }
+    return build;
+}
+
 void ShuffleOn(PlaylistModel &model, const QString &currentFile, RandomSource &random)
 {
+    using Pair = PlaylistModel::Pair;
     model.SetShuffleMode();
-    // The shuffled pair is empty in normal mode; starting from empty also keeps the build finite if it was not.
-    model.List7.clear();
-    model.List3.clear();
-
-    const int n = model.List1.count();
+    const int n = model.count(Pair::Normal);
     if (n <= ShufflePermutationLimit) {
-        BuildPermutation(model, random);
-        model.SelectSong(PlaylistModel::Pair::Shuffled, LastRowHolding(model.List7, currentFile));
-        model.ShuffleIndex = PlaylistModel::NextPosition(model.List7.selected(), model.List7.count());
+        const ShuffleBuild build = BuildShuffledOrder(model.songs(), random);
+        model.SetShuffledOrder(build.positions);
+        if (build.lastDrawn >= 0)
+            model.PickRow(build.lastDrawn);
+        const int row = LastRowHolding(model, Pair::Shuffled, currentFile);
+        model.SelectSong(Pair::Shuffled, row);
+        model.ShuffleIndex = PlaylistModel::NextPosition(row, model.count(Pair::Shuffled));
         return;
     }
 
-    model.List7.appendMany(model.List1.items());
-    QStringList names;
-    names.reserve(n);
-    for (const QString &path : model.List1.items())
-        names.append(PlaylistModel::DisplayName(path));
-    model.List3.appendMany(names);
-    model.SelectSong(PlaylistModel::Pair::Shuffled, model.PlayIndex - 1);
+    QList<int> positions(n);
+    for (int i = 0; i < n; ++i)
+        positions[i] = i;
+    model.SetShuffledOrder(positions);
+    model.SelectSong(Pair::Shuffled, model.PlayIndex - 1);
 }
 
 void ShuffleOff(PlaylistModel &model, const QString &currentFile)
 {
+    using Pair = PlaylistModel::Pair;
     model.SetNormalMode();
-    const int row = LastRowHolding(model.List1, currentFile);
-    // Without the song, List1 keeps its selection, which after a random build is the position drawn last.
+    const int row = LastRowHolding(model, Pair::Normal, currentFile);
+    // Without the song, the picked row stays where it was, which after a random build is the position drawn last.
     if (row >= 0)
-        model.SelectSong(PlaylistModel::Pair::Normal, row);
-    model.PlayIndex = PlaylistModel::NextPosition(model.List1.selected(), model.List1.count());
+        model.SelectSong(Pair::Normal, row);
+    model.PlayIndex = PlaylistModel::NextPosition(model.PickedRow(), model.count(Pair::Normal));
 }
 
 void Shuffleit(PlaylistModel &model, RandomSource &random)
 {
     random.reseedFromClock();
     const float r = random.next();
-    const int m = model.List1.count();
+    const int m = model.count(PlaylistModel::Pair::Normal);
     const float scaled = static_cast<float>((m - 1) - 0 + 1) * r + 0.0f;
     model.ShuffleIndex = static_cast<qint16>(std::floor(scaled));
 }

@@ -14,15 +14,27 @@ constexpr int ShufflePermutationLimit = 100;
 // r * n = 0 gives -1, which names no song.
 int ShuffleDraw(int n, RandomSource &random);
 
-// Switches the shuffled order on and builds List7/List3 for it. Up to ShufflePermutationLimit songs the
-// shuffled pair is a random permutation of the normal pair; the song currentFile is selected in it and
-// ShuffleIndex names the song after it. Above the limit it is a copy in normal order with the song started
-// last (PlayIndex - 1) selected, and ShuffleIndex is left for Shuffleit.
+// The shuffled order of a random build: positions in the normal order, each once, in the order they were
+// drawn, and the last position drawn (-1 when none was).
+struct ShuffleBuild {
+    QList<int> positions;
+    int lastDrawn = -1;
+};
+
+// Draws positions among the songs until every song has its place. A position whose path is already placed is
+// drawn again, except that a path listed twice gets two places, so the build always ends.
+ShuffleBuild BuildShuffledOrder(const QList<Song> &songs, RandomSource &random);
+
+// Switches the shuffled order on and builds it. Up to ShufflePermutationLimit songs the shuffled order is a
+// random permutation of the normal one, and the normal order's picked row is the last one drawn; the song
+// currentFile (the last row holding it) is highlighted in the shuffled order and ShuffleIndex names the song
+// after it. Above the limit the shuffled order is the normal order, the song started last (PlayIndex - 1) is
+// highlighted, and ShuffleIndex is left for Shuffleit.
 void ShuffleOn(PlaylistModel &model, const QString &currentFile, RandomSource &random);
 
-// Puts the normal order back, selects currentFile in List1/List2 (the last row holding it) and lets PlayIndex
-// name the song after the selected row.
+// Puts the normal order back, highlights currentFile in it (the last row holding it) and lets PlayIndex name the
+// song after the picked row.
 void ShuffleOff(PlaylistModel &model, const QString &currentFile);
 
-// ShuffleIndex := a random position below the number of songs in the normal list.
+// ShuffleIndex := a random position below the number of songs in the normal order.
 void Shuffleit(PlaylistModel &model, RandomSource &random);

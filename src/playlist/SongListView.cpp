@@ -16,7 +16,7 @@ SongListView::SongListView(const QString &name, QWidget *parent) : QListView(par
 void SongListView::showSelected(int row)
 {
     QItemSelectionModel *selection = selectionModel();
-    if (!selection) {
+    if (!selection || row == selectedRow()) {
         return;
     }
     if (!model() || row < 0 || row >= model()->rowCount()) {
@@ -28,7 +28,7 @@ void SongListView::showSelected(int row)
     scrollTo(index);
 }
 
-int SongListView::highlightedRow() const
+int SongListView::selectedRow() const
 {
     if (!selectionModel()) {
         return -1;
@@ -39,7 +39,7 @@ int SongListView::highlightedRow() const
 
 void SongListView::reportIfMoved(int before)
 {
-    const int after = highlightedRow();
+    const int after = selectedRow();
     if (after != before && after >= 0) {
         emit rowClicked(after);
     }
@@ -65,7 +65,7 @@ void SongListView::mouseMoveEvent(QMouseEvent *event)
         QListView::mouseMoveEvent(event);
         return;
     }
-    const int before = highlightedRow();
+    const int before = selectedRow();
     QListView::mouseMoveEvent(event);
     reportIfMoved(before);
 }
@@ -91,7 +91,7 @@ void SongListView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void SongListView::keyPressEvent(QKeyEvent *event)
 {
-    const int before = highlightedRow();
+    const int before = selectedRow();
     QListView::keyPressEvent(event);
     reportIfMoved(before);
 }

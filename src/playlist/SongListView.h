@@ -2,9 +2,10 @@
 
 #include <QListView>
 
-// A list box of the playlist window. It reports only what the user does: a row picked with the left button or
-// the keys, and a left double-click anywhere on the list. Selections the program makes are not reported, so
-// that moving the highlight from code never counts as a click.
+// A list box of the playlist window, showing one order of the playlist. The highlighted row is its own. It
+// reports only what the user does: a row picked with the left button or the keys, and a left double-click
+// anywhere on the list. Highlights the program makes are not reported, so that moving the highlight from code
+// never counts as a click.
 class SongListView : public QListView
 {
     Q_OBJECT
@@ -12,8 +13,11 @@ class SongListView : public QListView
 public:
     explicit SongListView(const QString &name, QWidget *parent);
 
-    // Highlights the row (none for -1 or a row outside the list) and brings it into view.
+    // Highlights the row (none for -1 or a row outside the list) and brings it into view; a row already
+    // highlighted stays where the user scrolled it.
     void showSelected(int row);
+    // The highlighted row, -1 when none is.
+    int selectedRow() const;
 
 signals:
     void rowClicked(int row);
@@ -27,6 +31,5 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    int highlightedRow() const;
     void reportIfMoved(int before);
 };

@@ -24,9 +24,8 @@ namespace
 {
 
 const QColor Face(0x33, 0x37, 0x3e);
-// &H00FF0000& and &H000000FF& are blue and red in the designs' blue-green-red order.
+// &H00FF0000& is blue in the designs' blue-green-red order.
 const QColor NameColour(0x00, 0x00, 0xff);
-const QColor PathColour(0xff, 0x00, 0x00);
 
 void colourList(SongListView *list, const QColor &text)
 {
@@ -76,22 +75,17 @@ SkinImage *frmPlaylist::image(const QString &name, const QString &tip)
 
 void frmPlaylist::buildElements()
 {
-    PlaylistModel &model = program_.playlist();
-    // Made bottom first: each name list lies above its path list, and the panel above all four.
-    List1 = new SongListView(QStringLiteral("List1"), this);
-    List7 = new SongListView(QStringLiteral("List7"), this);
+    // Made bottom first: the lists lie beneath the panel.
     List2 = new SongListView(QStringLiteral("List2"), this);
     List3 = new SongListView(QStringLiteral("List3"), this);
-    connectList(List1, model.List1, PlaylistModel::Pair::Normal);
-    connectList(List2, model.List2, PlaylistModel::Pair::Normal);
-    connectList(List7, model.List7, PlaylistModel::Pair::Shuffled);
-    connectList(List3, model.List3, PlaylistModel::Pair::Shuffled);
-    colourList(List1, PathColour);
-    colourList(List7, PathColour);
+    connectList(List2, PlaylistModel::Pair::Normal);
+    connectList(List3, PlaylistModel::Pair::Shuffled);
     colourList(List2, NameColour);
     colourList(List3, NameColour);
     connect(List2, &SongListView::listDoubleClicked, this, [this] { playSelectedRow(PlaylistModel::Pair::Normal); });
     connect(List3, &SongListView::listDoubleClicked, this, [this] { playSelectedRow(PlaylistModel::Pair::Shuffled); });
+    connect(&program_.playlist(), &PlaylistModel::songChosen, this,
+            [this](PlaylistModel::Pair pair, int row) { listOf(pair)->showSelected(row); });
 
     imgSave = image(QStringLiteral("imgSave"), QStringLiteral("Save Playlist"));
     imgClear = image(QStringLiteral("imgClear"), QStringLiteral("Clear Playlist"));
@@ -117,15 +111,16 @@ void frmPlaylist::buildElements()
     pressed(pclose, [this] { hide(); });
 }
 
-void frmPlaylist::connectList(SongListView *view, SongList &list, PlaylistModel::Pair pair)
+void frmPlaylist::connectList(SongListView *view, PlaylistModel::Pair pair)
 {
-    view->setModel(&list);
-    view->showSelected(list.selected());
-    connect(&list, &SongList::selectedChanged, view, &SongListView::showSelected);
-    // The path lists lie under the name lists and are never clicked, but a pick in either list of a pair
-    // means the same row.
+    view->setModel(&program_.playlist().rows(pair));
     connect(view, &SongListView::rowClicked, this,
             [this, pair](int row) { ChooseRow(program_.playlist(), pair, row); });
+}
+
+SongListView *frmPlaylist::listOf(PlaylistModel::Pair pair) const
+{
+    return pair == PlaylistModel::Pair::Normal ? List2 : List3;
 }
 
 void frmPlaylist::applyLayout(bool defaultDensity)
@@ -138,11 +133,8 @@ void frmPlaylist::applyLayout(bool defaultDensity)
         }
     }
     const QFont names = twips::designFont(QStringLiteral("Small Fonts"), layout.nameFontPoints);
-    const QFont paths = twips::designFont(QStringLiteral("Small Fonts"), layout.pathFontPoints);
     List2->setFont(names);
     List3->setFont(names);
-    List1->setFont(paths);
-    List7->setFont(paths);
     if (Frame1) {
         Frame1->applyLayout(defaultDensity);
     }
@@ -187,9 +179,7 @@ DirectoryPlace::Restored frmPlaylist::restoreDirectoryPlace(const QString &drive
 
 void frmPlaylist::showOrder(bool shuffled)
 {
-    List1->setVisible(!shuffled);
     List2->setVisible(!shuffled);
-    List7->setVisible(shuffled);
     List3->setVisible(shuffled);
     add1->setShown(!shuffled);
     Delete1->setShown(!shuffled);

@@ -17,9 +17,9 @@ class SkinImage;
 class SongListView;
 class SurfaceDrag;
 
-// The playlist window: the four lists of the playlist model, stacked so that the shown name list of the
-// order in force lies over its hidden path list, the button row that edits the playlist, and the directory
-// panel above the lists. Borderless; dragged by its surface and snapped back under the main window.
+// The playlist window: a list box for each order of the playlist model (List2 the normal order, List3 the
+// shuffled one, one of them shown at a time), the button row that edits the playlist, and the directory panel
+// above the lists. Borderless; dragged by its surface and snapped back under the main window.
 class frmPlaylist : public QWidget
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     DirectoryPlace::Restored restoreDirectoryPlace(const QString &drive, const QString &dir, const QString &file);
 
     // Elements.
-    SongListView *List1, *List2, *List7, *List3;
+    SongListView *List2, *List3;
     SkinImage *imgSave, *imgClear, *imgLoad, *add1, *Delete1, *Searchcpu, *LoadDir, *Minimize, *pclose;
     DirectoryPanel *Frame1 = nullptr; // made on first use: directoryPanel()
     CommonDialog CommonDialog1;
@@ -58,7 +58,8 @@ protected:
 
 private:
     void buildElements();
-    void connectList(SongListView *view, SongList &list, PlaylistModel::Pair pair);
+    void connectList(SongListView *view, PlaylistModel::Pair pair);
+    SongListView *listOf(PlaylistModel::Pair pair) const;
     SkinImage *image(const QString &name, const QString &tip);
     void showOrder(bool shuffled);
     DirectoryPlace &pendingPlace();

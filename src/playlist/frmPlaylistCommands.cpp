@@ -5,6 +5,7 @@
 #include "playback/Transport.h"
 #include "playlist/PlaylistEdits.h"
 #include "playlist/PlaylistFile.h"
+#include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 
 void frmPlaylist::Playit()
@@ -17,7 +18,7 @@ void frmPlaylist::playSelectedRow(PlaylistModel::Pair pair)
     Transport &transport = program_.transport();
     transport.stopSong();
     transport.clearCurrentSong();
-    AimAtSelectedRow(program_.playlist(), pair);
+    AimAtSelectedRow(program_.playlist(), pair, listOf(pair)->selectedRow());
     Playit();
 }
 
@@ -63,5 +64,5 @@ void frmPlaylist::SavePlaylist()
     }
     program_.PlaylistFile = CommonDialog1.FileName;
     // The normal order is written, also while the shuffled order is in force.
-    WritePL(CommonDialog1.FileName, program_.playlist().List1.items(), program_.messages());
+    WritePL(CommonDialog1.FileName, program_.playlist().songs(), program_.messages());
 }

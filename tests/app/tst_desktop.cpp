@@ -263,7 +263,7 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
     QTRY_COMPARE(h.ends, 1);
     QTRY_VERIFY(!player.transport().engine().IsSearching());
     QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
-    QVERIFY2(h.model().List1.count() < songs, "the search ran to its end");
+    QVERIFY2(h.model().count(PlaylistModel::Pair::Normal) < songs, "the search ran to its end");
 
     // The settings of the exit are written.
     QCOMPARE(h.stored(QStringLiteral("String Value2")), QStringLiteral("Error"));

@@ -2,14 +2,20 @@
 // what the media-player interface reports and asks.
 
 #include "app/MprisValues.h"
+#include "core/FileName.h"
 #include "playlist/OutsideFiles.h"
+#include "support/NamedByBytes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <limits>
+
+#include <sys/stat.h>
 
 using outsidefiles::Step;
 
@@ -80,12 +86,48 @@ private slots:
                                  << "";
         QTest::newRow("colon in a name") << "ab:c.mp3"
                                          << "/home/ann/ab:c.mp3";
+        QTest::newRow("file url in UTF-8") << "file:///m/caf%C3%A9.mp3"
+                                           << "/m/café.mp3";
+        // The escapes are the name's bytes, UTF-8 or not.
+        QTest::newRow("file url of bytes that are no UTF-8")
+            << "file:///m/caf%E9%20%FF.mp3" << QStringLiteral("/m/caf\xDCE9 \xDCFF.mp3");
     }
     void localPath()
     {
         QFETCH(QString, argument);
         QFETCH(QString, path);
         QCOMPARE(outsidefiles::LocalPath(argument, QStringLiteral("/home/ann")), path);
+    }
+
+    // A path sent as a file URL (over the session bus, by a second start) comes back as the very same bytes.
+    void fileUrlKeepsTheBytes()
+    {
+        for (const QByteArray &bytes :
+             {QByteArray("/m/a b.mp3"), QByteArray("/m/caf\xC3\xA9 #1%?.mp3"), QByteArray("/m/caf\xE9 \xFF\xFE.mp3")}) {
+            const QString url = outsidefiles::FileUrl(filename::decode(bytes));
+            QVERIFY2(QByteArrayView(url.toUtf8()).isValidUtf8() && url.toLatin1() == url.toUtf8(), qPrintable(url));
+            QCOMPARE(filename::encode(outsidefiles::LocalPath(url, QStringLiteral("/elsewhere"))), bytes);
+            QCOMPARE(filename::encode(outsidefiles::LocalFile(QUrl(url))), bytes);
+        }
+    }
+
+    // A folder and songs whose names are not UTF-8 are found by their bytes, in the panel's order.
+    void sortsNamesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/caf\xE9";
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        const auto removeFolder = qScopeGuard([&folder] { ::rmdir(folder.constData()); });
+        const QString song = dir.filePath(QStringLiteral("song"));
+        QFile file(song);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const NamedByBytes first(song, folder + "/a\xFF.mp3");
+        const NamedByBytes second(song, folder + "/b.mp3");
+        QVERIFY(first.made() && second.made());
+        const QList<Step> steps = outsidefiles::SortOutsideFiles({filename::decode(folder)});
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(steps[0].paths, QStringList({first.path(), second.path()}));
+        QCOMPARE(outsidefiles::SortOutsideFiles({first.path()}).value(0).paths, QStringList({first.path()}));
     }
 
     void title()

@@ -8,10 +8,12 @@
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
 #include "app/TrayMessage.h"
+#include "core/FileName.h"
 #include "base/SkinImage.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
+#include "support/NamedByBytes.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -93,14 +95,27 @@ struct BusHarness : AppHarness {
 };
 
 // Starts the built program a second time, on this bus, with its own settings file.
-int secondStart(BusHarness &h, const QStringList &arguments)
+int secondStart(BusHarness &h, const QStringList &arguments, const QString &program = QStringLiteral(VELLORO_PROGRAM))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("VELLORO_SETTINGS"), h.dir.filePath(QStringLiteral("second.reg")));
     int code = -1;
-    run(QStringLiteral(VELLORO_PROGRAM), arguments, &code, environment);
+    run(program, arguments, &code, environment);
     return code;
+}
+
+// The same with one argument of exactly these bytes, as a shell hands over a name that is not UTF-8 (an argument
+// given as text would be spelled in UTF-8): the shell's printf makes it from octal escapes.
+int secondStartWithBytes(BusHarness &h, const QByteArray &argument)
+{
+    QString escaped;
+    for (const char byte : argument)
+        escaped += QStringLiteral("\\0%1").arg(uint(uchar(byte)), 3, 8, QLatin1Char('0'));
+    return secondStart(h,
+                       {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$(printf %b \"$1\")\""),
+                        QStringLiteral(VELLORO_PROGRAM), escaped},
+                       QStringLiteral("/bin/sh"));
 }
 
 // Another client of the bus: records the playback states and metadata changes that PropertiesChanged announces.
@@ -238,7 +253,7 @@ private slots:
         h.model().AddSong(fixture(LongSong));
         QCOMPARE(secondStart(h, {fixture(ThirdSong)}), 0);
         QTRY_COMPARE(h.program->transport().CurrentFile, fixture(ThirdSong));
-        QCOMPARE(h.model().List1.items(), QStringList({fixture(LongSong), fixture(ThirdSong)}));
+        QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({fixture(LongSong), fixture(ThirdSong)}));
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
         QTRY_COMPARE(metadata(QStringLiteral("xesam:title")), QString::fromLatin1(ThirdSong));
 
@@ -246,8 +261,26 @@ private slots:
         QTRY_VERIFY(h.player().isMinimized());
         QCOMPARE(secondStart(h, {}), 0);
         QTRY_VERIFY(!h.player().isMinimized());
-        QCOMPARE(h.model().List1.count(), 2);
+        QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
         QCOMPARE(h.program->transport().CurrentFile, fixture(ThirdSong));
+    }
+
+    // A file whose name is not UTF-8, named on the command line of a second start, is handed over whole: the song
+    // is added by its very bytes and plays.
+    void secondStartHandsOverANameThatIsNotUtf8()
+    {
+        BusHarness h;
+        h.start();
+        const QByteArray name = QFile::encodeName(h.dir.path()) + "/caf\xE9 \xFF.mp3";
+        const NamedByBytes song(fixture(ThirdSong), name);
+        QVERIFY(song.made());
+        QCOMPARE(secondStartWithBytes(h, name), 0);
+        QTRY_COMPARE(h.program->transport().CurrentFile, song.path());
+        QCOMPARE(filename::encode(h.model().SongPath(PlaylistModel::Pair::Normal, 0)), name);
+        QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
+        QTRY_VERIFY(h.player().transport().engine().SongPosition() > 100);
+        playerctl({QStringLiteral("stop")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
     }
 };
 

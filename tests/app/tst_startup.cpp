@@ -153,7 +153,7 @@ void TestStartup::firstRunGivesEveryDefault()
 
     // Nothing resumed; PlaylistFile holds what the store answered.
     QCOMPARE(h.program->PlaylistFile, QStringLiteral("Error"));
-    QCOMPARE(h.program->playlist().List1.count(), 0);
+    QCOMPARE(h.program->playlist().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(p.playKey->isShown());
     QCOMPARE(h.program->playlist().PlayIndex, qint16(0));
     QCOMPARE(h.program->transport().SavedVolume, qint16(0));
@@ -367,9 +367,8 @@ void TestStartup::resumesTheStoredPlaylist()
     Player &p = h.player();
     PlaylistModel &model = h.program->playlist();
     QCOMPARE(h.program->PlaylistFile, playlist);
-    QCOMPARE(model.List1.count(), 2);
-    QCOMPARE(model.List2.count(), 2);
-    QCOMPARE(model.List2.at(0), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    QCOMPARE(model.count(PlaylistModel::Pair::Normal), 2);
+    QCOMPARE(model.songAt(PlaylistModel::Pair::Normal, 0)->name, QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
     QVERIFY(!p.playKey->isShown());
@@ -394,7 +393,7 @@ void TestStartup::resumesNothing()
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
     QCOMPARE(h.program->PlaylistFile, stored);
-    QCOMPARE(h.program->playlist().List1.count(), 0);
+    QCOMPARE(h.program->playlist().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
     QVERIFY(h.player().playKey->isShown());
     QVERIFY(h.messages->texts.isEmpty());
@@ -432,7 +431,7 @@ void TestStartup::longPathsSurviveARun()
 
     Player &p = h.player();
     QCOMPARE(h.program->PlaylistFile, playlist);
-    QCOMPARE(h.program->playlist().List1.count(), 1);
+    QCOMPARE(h.program->playlist().count(PlaylistModel::Pair::Normal), 1);
     QCOMPARE(h.program->transport().CurrentFile, song);
     // The directory panel is never opened: the place start-up restored is what the exit stores.
     const DirectoryPlace &place = h.program->playlistWindow().directoryPlace();

@@ -9,6 +9,8 @@
 #include "playback/SeekThumb.h"
 #include "playback/TimeRow.h"
 #include "playlist/PlaylistModel.h"
+#include "playlist/SongListView.h"
+#include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
 #include "support/TestProgram.h"
@@ -32,6 +34,8 @@ const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 struct Harness : TestProgram {
     explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
     {
+        // Made as start-up makes it, so that its lists show the rows the songs start from.
+        program->playlistWindow();
         player().show();
         QVERIFY(QTest::qWaitForWindowExposed(&player()));
     }
@@ -129,7 +133,7 @@ void TestPlayer::transportFollowsEachAction()
     Player &p = h.player();
     expectTransport(h, Look::Playing);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
-    QCOMPARE(h.model().List2.selected(), 0);
+    QCOMPARE(h.program->playlistWindow().List2->selectedRow(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QCOMPARE(p.sampleRate->text(), QStringLiteral("44100"));
     QCOMPARE(p.bitRate->text(), QStringLiteral("128"));
@@ -188,7 +192,7 @@ void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
     // Three 800 ms steps, none of them cut short.
     QVERIFY2(sinceEnd.elapsed() >= 2350, qPrintable(QString::number(sinceEnd.elapsed())));
     QCOMPARE(h.model().PlayIndex, qint16(0));
-    QCOMPARE(h.model().List2.selected(), 1);
+    QCOMPARE(h.program->playlistWindow().List2->selectedRow(), 1);
 
     // After the last row the list starts again from the top.
     QVERIFY(ended.wait(5000));
@@ -228,7 +232,7 @@ void TestPlayer::previousSteps()
     QVERIFY(p.previousKey->isShown());
     QCOMPARE(h.program->transport().CurrentFile, c);
     QCOMPARE(h.model().PlayIndex, qint16(0));
-    QCOMPARE(h.model().List2.selected(), 2);
+    QCOMPARE(h.program->playlistWindow().List2->selectedRow(), 2);
     expectTransport(h, Look::Playing);
 
     // The last row plays and PlayIndex has wrapped to 0: Previous starts the last row again.
@@ -262,7 +266,7 @@ void TestPlayer::loadPlaylistFailures()
     Harness h;
     const QString list = h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")});
     h.load(list);
-    QCOMPARE(h.model().List1.count(), 1);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 1);
     const FileRequest &asked = h.chooser->requests.constLast();
     QCOMPARE(asked.title, QStringLiteral("Load Playlist"));
     QCOMPARE(asked.labels, QStringList({QStringLiteral("MP3 Playlists (*.M3U)"), QStringLiteral("Playlists (*.PLS)")}));
@@ -271,15 +275,14 @@ void TestPlayer::loadPlaylistFailures()
     // Cancel changes nothing; the dialog keeps the previous choice in its name field.
     h.load(std::nullopt);
     QCOMPARE(h.chooser->requests.constLast().fileName, list);
-    QCOMPARE(h.model().List1.count(), 1);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 1);
     QCOMPARE(h.program->PlaylistFile, list);
     expectTransport(h, Look::Playing);
 
     // A file that cannot be read: stopped, lists empty, the chosen name kept, nothing plays, no message.
     const QString missing = h.dir.filePath(QStringLiteral("gone.m3u"));
     h.load(missing);
-    QCOMPARE(h.model().List1.count(), 0);
-    QCOMPARE(h.model().List2.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QVERIFY(h.program->transport().LastFile.isEmpty());
     QCOMPARE(h.program->PlaylistFile, missing);
@@ -288,16 +291,15 @@ void TestPlayer::loadPlaylistFailures()
     expectTransport(h, Look::Stopped);
     QCOMPARE(h.program->transport().state(), Transport::State::Stopped);
 
-    // A read that fails half-way, here a file that goes on past the 64 MiB the reader reads, leaves both lists
-    // empty rather than List1 with the first songs and List2 without their names.
+    // A read that fails half-way, here a file that goes on past the 64 MiB the reader reads, leaves the playlist
+    // empty rather than holding its first songs.
     h.load(list);
-    QCOMPARE(h.model().List2.count(), 1);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 1);
     const QString broken =
         h.writePlaylist({fixture("short_a_440.mp3"), fixture("short_b_880.mp3")}, QStringLiteral("broken.m3u"));
     QVERIFY(QFile::resize(broken, qint64(65) * 1024 * 1024));
     h.load(broken);
-    QCOMPARE(h.model().List1.count(), 0);
-    QCOMPARE(h.model().List2.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QCOMPARE(h.program->PlaylistFile, broken);
     QVERIFY(h.program->transport().LastFile.isEmpty());
     QVERIFY(h.player().transport().engine().SongPosition() == 0);
@@ -305,7 +307,7 @@ void TestPlayer::loadPlaylistFailures()
 
     // A file of another kind gives an empty playlist and the start finds nothing.
     h.load(h.writePlaylist({fixture("short_a_440.mp3")}, QStringLiteral("list.txt")));
-    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(h.messages->texts.isEmpty());
 }
 
@@ -319,8 +321,8 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
     h.load(h.writePlaylist(
         {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(), QStringLiteral("sub\\a.mp3")},
         QStringLiteral("ext.m3u"), "\n"));
-    QCOMPARE(h.model().List1.count(), 1);
-    QCOMPARE(h.model().List2.at(0), QStringLiteral("a.mp3"));
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 1);
+    QCOMPARE(h.model().songAt(PlaylistModel::Pair::Normal, 0)->name, QStringLiteral("a.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
     expectTransport(h, Look::Playing);
     QCOMPARE(h.program->transport().TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));
@@ -414,13 +416,13 @@ void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
     click(p.shuffleOnKey);
     QVERIFY(!p.shuffleOnKey->isShown());
     QVERIFY(p.shuffleOffKey->isShown());
-    QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Shuffled), QStringList({songs[2], songs[0], songs[1]}));
     // songs[0] plays: it is row 1 of the shuffled list, so the next is row 2.
     QCOMPARE(h.model().ShuffleIndex, qint16(2));
 
     click(p.nextKey);
     QCOMPARE(h.program->transport().CurrentFile, songs[1]);
-    QCOMPARE(h.model().List3.selected(), 2);
+    QCOMPARE(h.program->playlistWindow().List3->selectedRow(), 2);
     QCOMPARE(h.model().ShuffleIndex, qint16(0));
     QCOMPARE(h.program->transport().TitleBanner,
              QString(26, ' ') + QStringLiteral("short_b_880.mp3") + QString(15, ' '));
@@ -431,7 +433,7 @@ void TestPlayer::shuffledPlayStepsThroughTheShuffledList()
 
     click(p.shuffleOffKey);
     QVERIFY(p.shuffleOnKey->isShown());
-    QCOMPARE(h.model().List7.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Shuffled), 0);
     QCOMPARE(h.model().PlayIndex, qint16(2));
     press(p.stopKey);
     release(p.stopKey);

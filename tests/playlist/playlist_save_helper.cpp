@@ -56,6 +56,9 @@ int main(int argc, char *argv[])
             return 77;
     }
 
+    QList<Song> songs;
+    for (const QString &entry : SavedEntries(entries))
+        songs.append(Song::fromPath(entry));
     PrintedMessages messages;
-    return WritePL(path, SavedEntries(entries), messages) ? 0 : 1;
+    return WritePL(path, songs, messages) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // real MP3 files playing through the sound server.
 
 #include "app/Program.h"
+#include "core/FileName.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/Player.h"
@@ -14,6 +15,7 @@
 #include "playlist/frmPlaylist.h"
 #include "preferences/Preferences.h"
 #include "support/Fixtures.h"
+#include "support/NamedByBytes.h"
 #include "support/ProgramDoubles.h"
 
 #include <QApplication>
@@ -22,9 +24,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -100,8 +105,8 @@ struct Harness {
         QVERIFY(!panel().isVisible());
     }
 
-    QStringList paths() const { return program->playlist().List1.items(); }
-    QStringList names() const { return program->playlist().List2.items(); }
+    QStringList paths() const { return program->playlist().paths(PlaylistModel::Pair::Normal); }
+    QStringList names() const { return program->playlist().names(PlaylistModel::Pair::Normal); }
 };
 
 // Double-clicks the folder list's entry for a folder.
@@ -143,6 +148,7 @@ private slots:
 
     void panelOpensAboveTheListsAndCancelKeepsClickedSongs();
     void clicksAddSongsFromTheListedFolder();
+    void namesThatAreNotUtf8();
     void loadDirectoryFollowsThePreference_data();
     void loadDirectoryFollowsThePreference();
     void loadDirectoryAfterAClickAndPressedTwice_data();
@@ -236,15 +242,43 @@ void TestDirectoryPanel::clicksAddSongsFromTheListedFolder()
     QCOMPARE(h.names(), (QStringList{listed[1], listed[1], listed[2]}));
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
 
-    // While the shuffled order is on, clicks go to the normal pair only.
-    h.model().List7.append(QStringLiteral("/x/y.mp3"));
-    h.model().List3.append(QStringLiteral("y.mp3"));
+    // While the shuffled order is on, clicks go to the normal order only.
+    h.model().SetShuffledOrder({2});
     h.model().SetShuffleMode();
     h.clickFile(0);
     QCOMPARE(h.paths().size(), 4);
     QCOMPARE(h.names().last(), listed[0]);
-    QCOMPARE(h.model().List7.count(), 1);
-    QCOMPARE(h.model().List3.count(), 1);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Shuffled), under(folder, {listed[2]}));
+}
+
+// A folder and a song whose names are not UTF-8: the lists show U+FFFD for each byte that is no text, and the
+// song is added, and plays, by its very bytes.
+void TestDirectoryPanel::namesThatAreNotUtf8()
+{
+    Harness h(QStringLiteral("Yes"));
+    const QByteArray folder = QFile::encodeName(h.dir.path()) + "/caf\xE9";
+    QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+    // Removed by its bytes: the temporary folder's own clean-up cannot spell it.
+    const auto removeFolder = qScopeGuard([&folder] { ::rmdir(folder.constData()); });
+    const NamedByBytes song(fixtures::path(QStringLiteral("short_a_440.mp3")), folder + "/\xFF song.mp3");
+    QVERIFY(song.made());
+
+    DirectoryPanel &panel = h.panel();
+    QVERIFY(panel.setDirPath(filename::decode(folder)));
+    QCOMPARE(panel.Dir1->currentItem()->text(0), QStringLiteral("caf\uFFFD"));
+    QCOMPARE(panel.File1->count(), 1);
+    QCOMPARE(panel.File1->item(0)->text(), QStringLiteral("\uFFFD song.mp3"));
+
+    h.loadDirectory();
+    QCOMPARE(h.paths(), QStringList({song.path()}));
+    QCOMPARE(h.names(), QStringList({QStringLiteral("\uFFFD song.mp3")}));
+    QCOMPARE(h.program->transport().CurrentFile, song.path());
+    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
+
+    h.openPanel();
+    h.clickFile(0);
+    QCOMPARE(h.paths(), QStringList({song.path(), song.path()}));
+    h.player().transport().engine().Stop();
 }
 
 void TestDirectoryPanel::loadDirectoryFollowsThePreference_data()
@@ -277,8 +311,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
     const QString playing = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
     h.model().AddSong(playing);
     h.model().AddSong(fixtures::path(QStringLiteral("short_b_880.mp3")));
-    h.model().List7.appendMany(h.paths());
-    h.model().List3.appendMany(h.names());
+    h.model().SetShuffledOrder({0, 1});
     h.model().SetShuffleMode();
     h.model().ShuffleIndex = 0;
     h.window().Playit();
@@ -290,8 +323,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
     // Only a new list touches the preferences window, which loads it when it is not loaded yet.
     QCOMPARE(h.program->hasPreferences(), loaded || newList);
     QVERIFY(!h.model().ShuffleMode);
-    QCOMPARE(h.model().List7.count(), 0);
-    QCOMPARE(h.model().List3.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Shuffled), 0);
     QVERIFY(h.window().List2->isVisible());
     QVERIFY(h.window().add1->isShown());
     // The stored choice is read, never written.
@@ -308,7 +340,7 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         // The first file of the folder starts, and PlayIndex names the one after it.
         QCOMPARE(h.program->transport().CurrentFile, folder + QStringLiteral("/a.mp3"));
         QCOMPARE(h.model().PlayIndex, qint16(1));
-        QCOMPARE(h.model().List2.selected(), 0);
+        QCOMPARE(h.window().List2->selectedRow(), 0);
         QVERIFY(h.player().pauseKey->isShown());
         QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
     } else {
@@ -352,7 +384,7 @@ void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice()
     h.loadDirectory();
     const QStringList expected = under(folder, newList ? songs.mid(3) : songs.mid(2));
     QCOMPARE(h.paths(), expected);
-    QCOMPARE(h.model().List2.count(), expected.size());
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), expected.size());
     QCOMPARE(h.program->transport().CurrentFile, newList ? folder + QStringLiteral("/4.mp3") : QString());
 
     // The selection already stands on the last file: nothing more comes. A new list is then empty, and its
@@ -590,12 +622,14 @@ void TestDirectoryPanel::searchStopsAtTheListLimit()
     QStringList filler;
     for (int i = 0; i < PlaylistModel::MaxRows - 7; ++i)
         filler << QStringLiteral("/f/%1.mp3").arg(i);
-    h.model().List1.appendMany(filler);
-    h.model().RebuildNames();
+    QList<Song> songs;
+    for (const QString &path : filler)
+        songs << Song::fromPath(path);
+    h.model().AddSongs(songs);
 
     Harness::release(h.window().Searchcpu);
-    QCOMPARE(h.model().List1.count(), PlaylistModel::MaxRows);
-    QCOMPARE(h.model().List2.count(), PlaylistModel::MaxRows);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), PlaylistModel::MaxRows);
+    QCOMPARE(h.window().List2->model()->rowCount(), PlaylistModel::MaxRows);
     QCOMPARE(h.paths().mid(filler.size()), found.mid(0, 7));
     QCOMPARE(h.names().last(), PlaylistModel::DisplayName(found[6]));
     QVERIFY(!QApplication::overrideCursor());

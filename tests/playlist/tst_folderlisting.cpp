@@ -6,6 +6,7 @@
 #include "playlist/DirectoryPlace.h"
 #include "playlist/DriveList.h"
 #include "playlist/FolderListing.h"
+#include "support/NamedByBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,10 +97,14 @@ void TestFolderListing::listsMatchingFilesAndSubfolders()
     QVERIFY(QFile::link(root + QStringLiteral("/target.ogg"), root + QStringLiteral("/link.mp3")));
     QVERIFY(QFile::link(root + QStringLiteral("/nowhere"), root + QStringLiteral("/broken.mp3")));
     QVERIFY(QFile::link(root + QStringLiteral("/alpha"), root + QStringLiteral("/beta")));
+    // A name that is not UTF-8 is listed with its bytes.
+    const NamedByBytes odd(root + QStringLiteral("/target.ogg"), QFile::encodeName(root) + "/d\xFF.mp3");
+    QVERIFY(odd.made());
 
     // Files and links to files; no folder, no hidden file, no dangling link.
-    QCOMPARE(matchingFiles(root, Mp3Pattern), (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3"),
-                                                           QStringLiteral("c.mp3.part"), QStringLiteral("link.mp3")}));
+    QCOMPARE(matchingFiles(root, Mp3Pattern),
+             (QStringList{QStringLiteral("a.mp3"), QStringLiteral("b.MP3"), QStringLiteral("c.mp3.part"),
+                          QStringLiteral("d\xDCFF.mp3"), QStringLiteral("link.mp3")}));
     QCOMPARE(subfolders(root), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
                                             QStringLiteral("folder.mp3"), QStringLiteral("Zeta")}));
     QVERIFY(matchingFiles(root + QStringLiteral("/missing"), Mp3Pattern).isEmpty());

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "base/Density.h"
+#include "core/FileName.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
@@ -15,6 +16,7 @@
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "support/Fixtures.h"
+#include "support/NamedByBytes.h"
 #include "support/PulseRecorder.h"
 #include "support/TestProgram.h"
 #include "support/ToneAnalysis.h"
@@ -149,6 +151,9 @@ private slots:
     void saveWritesTheNormalOrder();
     void saveFailureIsTold();
     void shuffleModeSwapsListsAndButtons();
+    void utf16PlaylistPlays_data();
+    void utf16PlaylistPlays();
+    void namesThatAreNotUtf8PlayFromAPlaylist();
     void longListAnswersClicks();
 
     void snapBackRule_data();
@@ -178,9 +183,7 @@ void TestFrmPlaylist::layoutForTheDensity_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("designed");
     QTest::addColumn<QRect>("alternative");
-    QTest::newRow("List1") << "List1" << QRect(190, 190, 4310, 2580) << QRect(140, 170, 3450, 2330);
     QTest::newRow("List2") << "List2" << QRect(195, 180, 4305, 3000) << QRect(140, 170, 3450, 2400);
-    QTest::newRow("List7") << "List7" << QRect(195, 180, 4305, 2580) << QRect(140, 170, 3450, 2330);
     QTest::newRow("List3") << "List3" << QRect(195, 180, 4305, 3000) << QRect(140, 170, 3450, 2400);
     QTest::newRow("imgSave") << "imgSave" << QRect(120, 3315, 300, 120) << QRect(100, 2650, 240, 96);
     QTest::newRow("imgClear") << "imgClear" << QRect(560, 3315, 360, 120) << QRect(440, 2650, 288, 96);
@@ -221,7 +224,7 @@ void TestFrmPlaylist::layoutForTheDensity()
     QCOMPARE(element->geometry(), inPixels(designed));
     QCOMPARE(w.size(), QSize(twips::toPixels(4680), twips::toPixels(3600)));
     QCOMPARE(w.List2->font().pointSizeF(), 6.75);
-    QCOMPARE(w.List1->font().pointSizeF(), 6.0);
+    QCOMPARE(w.List3->font().pointSizeF(), 6.75);
 }
 
 void TestFrmPlaylist::skinHasEveryButtonAtItsPlace_data()
@@ -288,7 +291,7 @@ void TestFrmPlaylist::buttonsShowThePressedLook()
     QVERIFY(button->isShown());
     use(button);
     QVERIFY(button->isShown());
-    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(h.messages->texts.isEmpty());
     if (name == QLatin1String("LoadDir")) {
         QVERIFY(h.window().directoryPanel()->isVisible());
@@ -326,12 +329,12 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     const qint16 shuffleBefore = h.model().ShuffleIndex;
     SongListView *view = shuffled ? h.window().List3 : h.window().List2;
     QVERIFY(view->isVisible());
-    const QString expected = (shuffled ? h.model().List7 : h.model().List1).at(row);
+    const QString expected =
+        h.model().SongPath(shuffled ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal, row);
 
     doubleClickRow(view, row);
     expectPlaying(h, expected);
     QCOMPARE(highlighted(view), row);
-    QCOMPARE((shuffled ? h.model().List3 : h.model().List2).selected(), row);
     QCOMPARE(h.model().PlayIndex, shuffled ? qint16(row) : PlaylistModel::NextPosition(row, songs));
     QCOMPARE(h.model().ShuffleIndex, shuffled ? PlaylistModel::NextPosition(row, songs) : shuffleBefore);
 
@@ -345,7 +348,7 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     if (songs > 100) {
         // The main window's Playit on the same list goes where Shuffleit's draw of 0.9 sends it.
         h.player().transport().Playit();
-        QCOMPARE(h.model().List3.selected(), 90);
+        QCOMPARE(highlighted(view), 90);
     }
 }
 
@@ -366,7 +369,7 @@ void TestFrmPlaylist::doubleClickOnEmptyPartUsesTheSelection()
     // The last row started: Delete removes the first row and leaves no row selected.
     doubleClickRow(list, 2);
     use(h.window().Delete1);
-    QCOMPARE(h.model().List2.selected(), -1);
+    QCOMPARE(highlighted(list), -1);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, below);
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
     QVERIFY(!h.player().refreshTimer.isActive());
@@ -386,27 +389,27 @@ void TestFrmPlaylist::deleteRemovesTheRowPlayIndexNames()
 
     // Right after the first song started, PlayIndex names the second: Delete removes it.
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[0], songs[2], d}));
-    QCOMPARE(h.model().List2.count(), 3);
-    QCOMPARE(h.model().List2.selected(), 0);
-    QCOMPARE(h.model().List1.selected(), 0);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[0], songs[2], d}));
+    QCOMPARE(w.List2->model()->rowCount(), 3);
+    QCOMPARE(h.model().PickedRow(), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QCOMPARE(highlighted(w.List2), 0);
 
     // A click names the row; Delete removes it and selects the row before.
     clickRow(w.List2, 2);
     QCOMPARE(h.model().PlayIndex, qint16(2));
-    QCOMPARE(h.model().List1.selected(), 2);
+    QCOMPARE(h.model().PickedRow(), 2);
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[0], songs[2]}));
-    QCOMPARE(h.model().List2.items(), QStringList({QFileInfo(songs[0]).fileName(), QFileInfo(songs[2]).fileName()}));
-    QCOMPARE(h.model().List2.selected(), 1);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[0], songs[2]}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
+             QStringList({QFileInfo(songs[0]).fileName(), QFileInfo(songs[2]).fileName()}));
+    QCOMPARE(highlighted(w.List2), 1);
     QCOMPARE(h.model().PlayIndex, qint16(2));
 
     // PlayIndex now stands past the last row: Delete changes nothing.
     use(w.Delete1);
-    QCOMPARE(h.model().List1.count(), 2);
-    QCOMPARE(h.model().List2.selected(), 1);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
+    QCOMPARE(highlighted(w.List2), 1);
 
     // Playback was never touched.
     expectPlaying(h, songs[0]);
@@ -415,8 +418,7 @@ void TestFrmPlaylist::deleteRemovesTheRowPlayIndexNames()
     doubleClickRow(w.List2, 1);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     use(w.Delete1);
-    QCOMPARE(h.model().List1.items(), QStringList({songs[2]}));
-    QCOMPARE(h.model().List2.selected(), -1);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({songs[2]}));
     QCOMPARE(highlighted(w.List2), -1);
     expectPlaying(h, songs[2]);
 }
@@ -432,9 +434,8 @@ void TestFrmPlaylist::clearWhileASongPlays()
     QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
 
     use(h.window().imgClear);
-    for (const SongList *list : {&h.model().List1, &h.model().List2, &h.model().List7, &h.model().List3}) {
-        QCOMPARE(list->count(), 0);
-    }
+    QCOMPARE(h.window().List2->model()->rowCount(), 0);
+    QCOMPARE(h.window().List3->model()->rowCount(), 0);
     QVERIFY(h.program->PlaylistFile.isEmpty());
     QVERIFY(h.program->transport().LastFile.isEmpty());
     QCOMPARE(h.model().PlayIndex, qint16(0));
@@ -463,8 +464,8 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QCOMPARE(first.labels, QStringList({QStringLiteral("MP3 Files"), QStringLiteral("ALL Files")}));
     QCOMPARE(first.patterns, QStringList({QStringLiteral("*.mp3"), QStringLiteral("*.*")}));
     QCOMPARE(h.program->transport().CurrentFile, odd);
-    QCOMPARE(h.model().List1.items(), QStringList({odd}));
-    QCOMPARE(h.model().List2.items(), QStringList({QStringLiteral("Café del Mar.mp3")}));
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({odd}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal), QStringList({QStringLiteral("Café del Mar.mp3")}));
     // Adding starts nothing.
     QVERIFY(h.player().playKey->isShown());
     QVERIFY(!h.player().refreshTimer.isActive());
@@ -475,7 +476,7 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     use(w.add1);
     QCOMPARE(h.chooser->requests.constLast().title, QStringLiteral("Load Playlist"));
     QCOMPARE(h.chooser->requests.constLast().fileName, list);
-    QCOMPARE(h.model().List1.items(), QStringList({fixture(LongA), fixture(ToneB)}));
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({fixture(LongA), fixture(ToneB)}));
     // CurrentFile names the added song while the loaded one goes on playing.
     QCOMPARE(h.program->transport().CurrentFile, fixture(ToneB));
     QCOMPARE(h.program->transport().LastFile, fixture(LongA));
@@ -484,7 +485,7 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
 
     // Cancel adds nothing.
     use(w.add1);
-    QCOMPARE(h.model().List1.count(), 2);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
     QCOMPARE(h.program->transport().CurrentFile, fixture(ToneB));
 
     h.chooser->answers.enqueue(h.dir.filePath(QStringLiteral("saved.m3u")));
@@ -514,7 +515,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
     QVERIFY(!h.model().ShuffleMode);
     QVERIFY(h.window().add1->isShown());
     QVERIFY(h.window().List2->isVisible());
-    QCOMPARE(h.model().List2.count(), 3);
+    QCOMPARE(h.window().List2->model()->rowCount(), 3);
     expectPlaying(h, fixture(LongA));
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QCOMPARE(highlighted(h.window().List2), 0);
@@ -522,7 +523,7 @@ void TestFrmPlaylist::loadUsesThisWindowsDialog()
     // Cancel changes nothing.
     h.load(std::nullopt);
     QCOMPARE(h.program->PlaylistFile, list);
-    QCOMPARE(h.model().List1.count(), 3);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 3);
 }
 
 // Saving while the shuffled order is on writes the normal order, one path a line in UTF-8 ended by CR LF.
@@ -536,7 +537,7 @@ void TestFrmPlaylist::saveWritesTheNormalOrder()
     h.chooser->answers.enqueue(odd);
     use(h.window().add1);
     QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
-    QVERIFY(h.model().List7.items() != h.model().List1.items());
+    QVERIFY(h.model().paths(PlaylistModel::Pair::Shuffled) != h.model().paths(PlaylistModel::Pair::Normal));
 
     const QString target = h.dir.filePath(QStringLiteral("saved.m3u"));
     h.chooser->answers.enqueue(target);
@@ -580,9 +581,9 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     h.load(h.writePlaylist(songs));
     frmPlaylist &w = h.window();
     QTest::mouseClick(h.player().shuffleOnKey, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(h.model().List7.items(), QStringList({songs[2], songs[0], songs[1]}));
-    QVERIFY(w.List3->isVisible() && w.List7->isVisible());
-    QVERIFY(!w.List2->isVisible() && !w.List1->isVisible());
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Shuffled), QStringList({songs[2], songs[0], songs[1]}));
+    QVERIFY(w.List3->isVisible());
+    QVERIFY(!w.List2->isVisible());
     QVERIFY(!w.add1->isShown() && !w.Delete1->isShown());
     QCOMPARE(highlighted(w.List3), 1);
 
@@ -593,7 +594,7 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
 
     clickRow(w.List3, 0);
     QCOMPARE(h.model().ShuffleIndex, qint16(0));
-    QCOMPARE(h.model().List7.selected(), 0);
+    QCOMPARE(highlighted(w.List3), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
 
     QTest::mouseClick(h.player().shuffleOffKey, Qt::LeftButton, {}, QPoint(3, 3));
@@ -601,6 +602,75 @@ void TestFrmPlaylist::shuffleModeSwapsListsAndButtons()
     QVERIFY(w.add1->isShown() && w.Delete1->isShown());
     QCOMPARE(highlighted(w.List2), 0);
     QCOMPARE(h.model().PlayIndex, qint16(1));
+}
+
+// A playlist saved as "Unicode" by common editors (UTF-16 with its byte order mark) plays as any other, its
+// names that are not ASCII and its relative entries included.
+void TestFrmPlaylist::utf16PlaylistPlays_data()
+{
+    QTest::addColumn<bool>("littleEndian");
+    QTest::newRow("little-endian") << true;
+    QTest::newRow("big-endian") << false;
+}
+
+void TestFrmPlaylist::utf16PlaylistPlays()
+{
+    QFETCH(bool, littleEndian);
+    Harness h;
+    const QString first = h.dir.filePath(QStringLiteral("Björk – ナ.mp3"));
+    QVERIFY(QFile::link(fixture(LongA), first));
+    QVERIFY(QFile::link(fixture(ToneB), h.dir.filePath(QStringLiteral("Ça va.mp3"))));
+    const QString text = QStringLiteral("#EXTM3U\r\n") + first + QStringLiteral("\r\nÇa va.mp3\r\n");
+    QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    const QString list = h.dir.filePath(QStringLiteral("unicode.m3u"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    h.load(list);
+    const QString second = h.dir.path() + QStringLiteral("//Ça va.mp3");
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({first, second}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
+             QStringList({QStringLiteral("Björk – ナ.mp3"), QStringLiteral("Ça va.mp3")}));
+    expectPlaying(h, first);
+    doubleClickRow(h.window().List2, 1);
+    expectPlaying(h, second);
+}
+
+// A song whose file name is not UTF-8 plays from a playlist that holds the name's bytes, and the list shows
+// U+FFFD for them; an entry of a playlist made on Windows, in Windows-1252, plays the song of that name here.
+void TestFrmPlaylist::namesThatAreNotUtf8PlayFromAPlaylist()
+{
+    Harness h;
+    const QByteArray folder = QFile::encodeName(h.dir.path()) + '/';
+    const NamedByBytes odd(fixture(LongA), folder + "caf\xE9 \xFF.mp3");
+    QVERIFY(odd.made());
+    const QString windows = h.dir.filePath(QStringLiteral("Ça va.mp3"));
+    QVERIFY(QFile::link(fixture(ToneB), windows));
+    const QString list = h.dir.filePath(QStringLiteral("bytes.m3u"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = folder + "caf\xE9 \xFF.mp3\r\n" + folder + "\xC7" + "a va.mp3\r\n";
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+
+    h.load(list);
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList({odd.path(), windows}));
+    QCOMPARE(filename::encode(h.model().SongPath(PlaylistModel::Pair::Normal, 0)), folder + "caf\xE9 \xFF.mp3");
+    const QAbstractItemModel *rows = h.window().List2->model();
+    QCOMPARE(rows->data(rows->index(0, 0)).toString(), QStringLiteral("caf\uFFFD \uFFFD.mp3"));
+    QCOMPARE(rows->data(rows->index(1, 0)).toString(), QStringLiteral("Ça va.mp3"));
+    expectPlaying(h, odd.path());
+    QCOMPARE(h.program->transport().CurrentFileName, QStringLiteral("caf\uFFFD \uFFFD.mp3"));
+    doubleClickRow(h.window().List2, 1);
+    expectPlaying(h, windows);
 }
 
 // The longest playlist scrolls to its end and a click there names the row.
@@ -611,15 +681,19 @@ void TestFrmPlaylist::longListAnswersClicks()
     for (int i = 0; i < 32766; ++i) {
         paths << QStringLiteral("/music/%1.mp3").arg(i);
     }
-    h.model().List1.appendMany(paths);
-    h.model().RebuildNames();
+    QList<Song> songs;
+    for (const QString &path : paths) {
+        songs << Song::fromPath(path);
+    }
+    h.model().AddSongs(songs);
     SongListView *list = h.window().List2;
     QVERIFY(list->uniformItemSizes());
     list->scrollToBottom();
     QCoreApplication::processEvents();
     clickRow(list, 32765);
     QCOMPARE(h.model().PlayIndex, qint16(32765));
-    QCOMPARE(h.model().List1.selected(), 32765);
+    QCOMPARE(h.model().PickedRow(), 32765);
+    QCOMPARE(highlighted(list), 32765);
 }
 
 void TestFrmPlaylist::snapBackRule_data()
@@ -710,7 +784,7 @@ void TestFrmPlaylist::closeHidesAndPlaylistPictureToggles()
     frmPlaylist &w = h.window();
     use(w.pclose);
     QVERIFY(!w.isVisible());
-    QCOMPARE(h.model().List2.count(), 3);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 3);
     expectPlaying(h, fixture(LongA));
 
     use(h.player().playlistKey);

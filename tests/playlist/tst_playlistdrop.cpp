@@ -62,7 +62,7 @@ QList<QUrl> urls(const QStringList &paths)
     return list;
 }
 
-const char *const Song = "short_a_440.mp3";
+const char *const SongFixture = "short_a_440.mp3";
 
 } // namespace
 
@@ -76,16 +76,17 @@ private slots:
     {
         Harness h;
         h.model().AddSong(QStringLiteral("/earlier/first.mp3"));
-        const QString one = h.copy(Song, QStringLiteral("one.mp3"));
-        const QString b = h.copy(Song, QStringLiteral("album/b.mp3"));
-        const QString a = h.copy(Song, QStringLiteral("album/A.mp3"));
-        QVERIFY(!h.copy(Song, QStringLiteral("album/notes.txt")).isEmpty());
-        const QString two = h.copy(Song, QStringLiteral("two.MP3"));
+        const QString one = h.copy(SongFixture, QStringLiteral("one.mp3"));
+        const QString b = h.copy(SongFixture, QStringLiteral("album/b.mp3"));
+        const QString a = h.copy(SongFixture, QStringLiteral("album/A.mp3"));
+        QVERIFY(!h.copy(SongFixture, QStringLiteral("album/notes.txt")).isEmpty());
+        const QString two = h.copy(SongFixture, QStringLiteral("two.MP3"));
         const QString album = h.dir.filePath(QStringLiteral("album"));
 
         QVERIFY(h.drop(urls({one, album, two})));
-        QCOMPARE(h.model().List1.items(), QStringList({QStringLiteral("/earlier/first.mp3"), one, a, b, two}));
-        QCOMPARE(h.model().List2.items(),
+        QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal),
+                 QStringList({QStringLiteral("/earlier/first.mp3"), one, a, b, two}));
+        QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
                  QStringList({QStringLiteral("first.mp3"), QStringLiteral("one.mp3"), QStringLiteral("A.mp3"),
                               QStringLiteral("b.mp3"), QStringLiteral("two.MP3")}));
         QVERIFY(h.program->transport().CurrentFile.isEmpty());
@@ -97,15 +98,14 @@ private slots:
     {
         Harness h;
         h.model().AddSong(QStringLiteral("/earlier/first.mp3"));
-        const QString song = h.copy(Song, QStringLiteral("songs/x.mp3"));
+        const QString song = h.copy(SongFixture, QStringLiteral("songs/x.mp3"));
         const QString list =
             h.writePlaylist({QStringLiteral("songs/x.mp3"), QStringLiteral("songs/x.mp3")}, QStringLiteral("list.M3U"));
         QVERIFY(h.drop(urls({list})));
         QCOMPARE(h.program->PlaylistFile, list);
-        QCOMPARE(h.model().List1.count(), 2);
-        QCOMPARE(h.model().List2.items().first(), QStringLiteral("x.mp3"));
-        QCOMPARE(QFileInfo(h.program->transport().CurrentFile).canonicalFilePath(),
-                 QFileInfo(song).canonicalFilePath());
+        QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
+        QCOMPARE(h.model().names(PlaylistModel::Pair::Normal).first(), QStringLiteral("x.mp3"));
+        QCOMPARE(QFileInfo(h.program->transport().CurrentFile).canonicalFilePath(), QFileInfo(song).canonicalFilePath());
         QVERIFY(!h.player().playKey->isShown());
         QCOMPARE(h.model().PlayIndex, 1);
     }
@@ -122,16 +122,16 @@ private slots:
         QFETCH(QList<QUrl>, dropped);
         Harness h;
         QVERIFY(!h.drop(dropped));
-        QCOMPARE(h.model().List1.count(), 0);
+        QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     }
 
     // A local file of another kind is taken by the window but adds nothing.
     void otherFilesAddNothing()
     {
         Harness h;
-        const QString text = h.copy(Song, QStringLiteral("notes.txt"));
+        const QString text = h.copy(SongFixture, QStringLiteral("notes.txt"));
         QVERIFY(h.drop(urls({text, h.dir.filePath(QStringLiteral("gone.mp3"))})));
-        QCOMPARE(h.model().List1.count(), 0);
+        QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     }
 };
 

@@ -1,8 +1,11 @@
+#include "core/FileName.h"
 #include "base/MessageSeam.h"
 #include "playlist/LineSplitter.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
+#include "playlist/PlaylistWriter.h"
 
+#include "support/NamedByBytes.h"
 #include "support/ProgramDoubles.h"
 
 #include "SavedEntries.h"
@@ -16,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,13 +28,14 @@
 namespace
 {
 
+using Pair = PlaylistModel::Pair;
+
 // A model in the state a running player could be in, so that a read shows what it changes and what it keeps.
 void FillPlaying(PlaylistModel &model)
 {
     model.AddSong(QStringLiteral("/old/one.mp3"));
     model.AddSong(QStringLiteral("/old/two.mp3"));
-    model.List7.appendMany(model.List1.items());
-    model.List3.appendMany(model.List2.items());
+    model.SetShuffledOrder({1, 0});
     model.PlayIndex = 2;
     model.ShuffleIndex = 1;
     model.ShuffleMode = true;
@@ -37,10 +43,9 @@ void FillPlaying(PlaylistModel &model)
 
 void VerifyPlaying(const PlaylistModel &model)
 {
-    QCOMPARE(model.List1.items(), QStringList({"/old/one.mp3", "/old/two.mp3"}));
-    QCOMPARE(model.List2.items(), QStringList({"one.mp3", "two.mp3"}));
-    QCOMPARE(model.List7.count(), 2);
-    QCOMPARE(model.List3.count(), 2);
+    QCOMPARE(model.paths(Pair::Normal), QStringList({"/old/one.mp3", "/old/two.mp3"}));
+    QCOMPARE(model.names(Pair::Normal), QStringList({"one.mp3", "two.mp3"}));
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/old/two.mp3", "/old/one.mp3"}));
 }
 
 QStringList SplitLines(const QList<QByteArrayView> &pieces)
@@ -82,6 +87,27 @@ QByteArray ContentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
 }
 
+// The text as UTF-16 of the byte order, behind its byte order mark, as editors save "Unicode" text.
+QByteArray Utf16(QStringView text, bool littleEndian)
+{
+    QByteArray bytes(littleEndian ? "\xFF\xFE" : "\xFE\xFF", 2);
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes.append(littleEndian ? low : high);
+        bytes.append(littleEndian ? high : low);
+    }
+    return bytes;
+}
+
+QList<Song> SongsOf(const QStringList &paths)
+{
+    QList<Song> songs;
+    for (const QString &path : paths)
+        songs << Song::fromPath(path);
+    return songs;
+}
+
 } // namespace
 
 class TestPlaylistFile : public QObject
@@ -106,12 +132,18 @@ private slots:
     void readThatCannotOpenLeavesTheModel_data();
     void readThatCannotOpenLeavesTheModel();
     void readOfAFileWithoutLineEndsHoldsLittleMemory();
-    void readOfABinaryFile();
+    void fileThatIsNoTextIsRefused_data();
+    void fileThatIsNoTextIsRefused();
+    void entryThatIsNotUtf8NamesTheFileOfItsBytes_data();
+    void entryThatIsNotUtf8NamesTheFileOfItsBytes();
     void readThatFailsHalfWayPassesNothingOn_data();
     void readThatFailsHalfWayPassesNothingOn();
     void readReleasesTheFile();
 
     void writeRoundTrip();
+    void saveKeepsEveryEntryInItsBytes();
+    void lineThatCannotHoldAnEntry_data();
+    void lineThatCannotHoldAnEntry();
     void writeReplacesAnOldFile();
     void writeFailureTellsTheUser();
     void writeThatCannotFitKeepsTheOldFile_data();
@@ -170,6 +202,8 @@ void TestPlaylistFile::entryRule_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("relative") << "a.mp3"
                               << "/lists//a.mp3";
+    QTest::newRow("relative, not ASCII") << "Café/ナ.mp3"
+                                         << "/lists//Café/ナ.mp3";
     QTest::newRow("relative with Windows separators") << "Rock\\a.mp3"
                                                       << "/lists//Rock/a.mp3";
     QTest::newRow("absolute") << "/music/a.mp3"
@@ -192,7 +226,10 @@ void TestPlaylistFile::entryRule()
 {
     QFETCH(QString, entry);
     QFETCH(QString, path);
-    QCOMPARE(ApplyEntryRule(entry, QStringLiteral("/lists/")), path);
+    const Song song = EntrySong(entry.toUtf8(), QStringLiteral("/lists/"));
+    QCOMPARE(song.path, path);
+    QCOMPARE(song.name, PlaylistModel::DisplayName(path));
+    QVERIFY(song.entry.isEmpty());
 }
 
 void TestPlaylistFile::lineEnds_data()
@@ -254,10 +291,16 @@ void TestPlaylistFile::read_data()
                            << QStringList({QStringLiteral("/m/Björk – ナ.mp3"), QStringLiteral("@/Å/b.mp3")});
     QTest::newRow("UTF-8 with byte order mark") << "x.m3u" << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n/m/\xC3\xA9.mp3\r\n")
                                                 << QStringList({QStringLiteral("/m/é.mp3")});
-    // One byte that is not UTF-8 makes the whole file Windows-1252, the lines before it too.
-    QTest::newRow("UTF-8 lookalike then Windows-1252")
-        << "x.m3u" << QByteArray("/m/\xC3\xA9.mp3\r\n/m/\xE9.mp3\r\n")
-        << QStringList({QStringLiteral("/m/Ã©.mp3"), QStringLiteral("/m/é.mp3")});
+    // Each entry is read on its own, and in it only the bytes that are no UTF-8 are read as Windows-1252: a list
+    // that songs from here and from a Windows playlist were saved into reads back whole.
+    QTest::newRow("UTF-8 beside Windows-1252")
+        << "x.m3u" << QByteArray("/m/\xC3\xA9.mp3\r\n/m/\xE9.mp3\r\n/m/\xC3\xA9 \xE9 \x81.mp3\r\n")
+        << QStringList({QStringLiteral("/m/é.mp3"), QStringLiteral("/m/é.mp3"), QStringLiteral("/m/é é \u0081.mp3")});
+    QTest::newRow("UTF-16 little-endian")
+        << "x.m3u" << Utf16(u"#EXTM3U\r\n/m/Björk – ナ.mp3\r\nÅ\\b.mp3\r\n", true)
+        << QStringList({QStringLiteral("/m/Björk – ナ.mp3"), QStringLiteral("@/Å/b.mp3")});
+    QTest::newRow("UTF-16 big-endian, PLS") << "x.pls" << Utf16(u"[playlist]\nFile1=/m/Björk.mp3\nFile2=🎵.mp3\n", false)
+                                            << QStringList({QStringLiteral("/m/Björk.mp3"), QStringLiteral("@/🎵.mp3")});
 
     QTest::newRow("pls") << "list.pls"
                          << QByteArray("[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=215\r\n"
@@ -295,13 +338,9 @@ void TestPlaylistFile::read_data()
     QTest::newRow("long line of bytes that are no UTF-8 in a UTF-8 file")
         << "x.m3u" << QByteArray("/m/\xC3\xA9.mp3\r\n" + QByteArray(40 * 1024, '\xFF') + "\r\n")
         << QStringList({QStringLiteral("/m/é.mp3")});
-
-    // Bytes that are no text are read as Windows-1252 characters; control characters stay in the entry.
-    QTest::newRow("binary bytes") << "x.m3u"
-                                  << QByteArrayLiteral("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe/\x01\n")
-                                  << QStringList({QStringLiteral("@/‰PNG"), QStringLiteral("@/\x1a"),
-                                                  QStringLiteral("@/") + QString(3, QChar(0)),
-                                                  QStringLiteral("@/IHDR") + QChar(0) + QStringLiteral("ÿþ/\x01")});
+    // Tabs, vertical tabs, form feeds, Ctrl-Z and escapes are text that may stand in a name.
+    QTest::newRow("control characters of text") << "x.m3u" << QByteArray("/m/a\tb\v\f\x1a\x1b.mp3\r\n")
+                                                << QStringList({QStringLiteral("/m/a\tb\v\f\x1a\x1b.mp3")});
 }
 
 void TestPlaylistFile::read()
@@ -317,11 +356,11 @@ void TestPlaylistFile::read()
     PlaylistModel model;
     FillPlaying(model);
     QVERIFY(ReadPL(playlist, model));
-    QCOMPARE(model.List1.items(), paths);
-    // The reader fills List1 alone; names, positions and the mode are its caller's.
-    QCOMPARE(model.List2.count(), 0);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.paths(Pair::Normal), paths);
+    for (int i = 0; i < paths.size(); ++i)
+        QCOMPARE(model.songAt(Pair::Normal, i)->name, PlaylistModel::DisplayName(paths.at(i)));
+    // The reader fills the normal order; the positions and the mode are its caller's.
+    QCOMPARE(model.count(Pair::Shuffled), 0);
     QCOMPARE(model.PlayIndex, qint16(2));
     QCOMPARE(model.ShuffleIndex, qint16(1));
     QVERIFY(model.ShuffleMode);
@@ -353,14 +392,13 @@ void TestPlaylistFile::readTakesAtMost32766Entries()
         bytes += lineFormat.arg(i).toUtf8();
     PlaylistModel model;
     QVERIFY(ReadPL(writeFile(name, bytes), model));
-    QCOMPARE(model.List1.count(), 32766);
-    QCOMPARE(model.List1.at(0), QStringLiteral("/m/0.mp3"));
-    QCOMPARE(model.List1.at(32765), QStringLiteral("/m/32765.mp3"));
+    QCOMPARE(model.count(Pair::Normal), 32766);
+    QCOMPARE(model.SongPath(Pair::Normal, 0), QStringLiteral("/m/0.mp3"));
+    QCOMPARE(model.SongPath(Pair::Normal, 32765), QStringLiteral("/m/32765.mp3"));
     // One more song still fits the list.
-    model.RebuildNames();
     model.AddSong(QStringLiteral("/m/extra.mp3"));
-    QCOMPARE(model.List1.count(), PlaylistModel::MaxRows);
-    QCOMPARE(model.List2.at(32766), QStringLiteral("extra.mp3"));
+    QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
+    QCOMPARE(model.songAt(Pair::Normal, 32766)->name, QStringLiteral("extra.mp3"));
 }
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
@@ -418,21 +456,79 @@ void TestPlaylistFile::readOfAFileWithoutLineEndsHoldsLittleMemory()
     QVERIFY(!ReadPL(path, model));
     const long grown = PeakResidentKiB() - before;
     QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("the peak grew by %1 KiB").arg(grown)));
-    QCOMPARE(model.List1.count(), 0);
-    QCOMPARE(model.List2.count(), 0);
+    QCOMPARE(model.count(Pair::Normal), 0);
 }
 
-// A real binary file, this test program, read as a playlist: whatever lines it holds, each within the limit.
-void TestPlaylistFile::readOfABinaryFile()
+void TestPlaylistFile::fileThatIsNoTextIsRefused_data()
 {
-    const QString path = dir_->filePath(QStringLiteral("program.m3u"));
-    QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), path));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("picture") << "cover.m3u"
+                             << QByteArrayLiteral("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\xff\xfe/\x01\n");
+    // Without its byte order mark UTF-16 is bytes, every other one a NUL.
+    QTest::newRow("UTF-16 without its mark") << "x.m3u" << Utf16(u"/m/a.mp3\r\n", true).sliced(2);
+    QTest::newRow("NUL after good lines")
+        << "x.pls" << QByteArrayLiteral("[playlist]\r\nFile1=/m/a.mp3\r\nFile2=/m/b\x00.mp3\r\n");
+    QTest::newRow("control character in a comment") << "x.m3u" << QByteArray("#EXTM3U\x02\r\n/m/a.mp3\r\n");
+    // This test program.
+    QTest::newRow("program") << "program.m3u" << QByteArray();
+}
+
+// A file that is no text is refused as a file that cannot be read is: no garbage rows, the playlist left empty.
+void TestPlaylistFile::fileThatIsNoTextIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QString path = dir_->filePath(name);
+    if (bytes.isEmpty())
+        QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), path));
+    else
+        path = writeFile(name, bytes);
     PlaylistModel model;
-    QVERIFY(ReadPL(path, model));
-    QVERIFY(model.List1.count() > 0);
-    const QString folder = PlaylistFolder(path);
-    for (const QString &entry : model.List1.items())
-        QVERIFY(entry.size() <= folder.size() + 1 + 32 * 1024);
+    FillPlaying(model);
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.playlist.warning=true"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is no text")));
+    QVERIFY(!ReadPL(path, model));
+    QCOMPARE(model.count(Pair::Normal), 0);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
+}
+
+void TestPlaylistFile::entryThatIsNotUtf8NamesTheFileOfItsBytes_data()
+{
+    QTest::addColumn<bool>("fileOfTheBytes");
+    QTest::newRow("a file of those bytes") << true;
+    QTest::newRow("no file of those bytes") << false;
+}
+
+// An entry that is no UTF-8 names the file of its very bytes when there is one (a name made here that is not
+// UTF-8, which the list shows with U+FFFD); otherwise it is Windows-1252 text (a playlist made on Windows).
+// Either way a save writes the entry's bytes back.
+void TestPlaylistFile::entryThatIsNotUtf8NamesTheFileOfItsBytes()
+{
+    QFETCH(bool, fileOfTheBytes);
+    const QByteArray folder = QFile::encodeName(dir_->path()) + '/';
+    const QByteArray entry = "Caf\xE9 \xC3\xA9.mp3";
+    std::optional<NamedByBytes> file;
+    if (fileOfTheBytes) {
+        file.emplace(QCoreApplication::applicationFilePath(), folder + entry);
+        QVERIFY(file->made());
+    }
+    const QString playlist = writeFile(QStringLiteral("list.m3u"), entry + "\r\n");
+
+    PlaylistModel model;
+    QVERIFY(ReadPL(playlist, model));
+    QCOMPARE(model.count(Pair::Normal), 1);
+    const Song &song = model.songs().first();
+    if (fileOfTheBytes) {
+        QCOMPARE(filename::encode(song.path), folder + '/' + entry);
+        QCOMPARE(song.name, QStringLiteral("Caf\uFFFD é.mp3"));
+        QVERIFY(song.entry.isEmpty());
+    } else {
+        QCOMPARE(song.path, dir_->path() + QStringLiteral("//Café é.mp3"));
+        QCOMPARE(song.name, QStringLiteral("Café é.mp3"));
+        QCOMPARE(song.entry, folder + '/' + entry);
+    }
+    QCOMPARE(song.bytes(), folder + '/' + entry);
 }
 
 void TestPlaylistFile::readThatFailsHalfWayPassesNothingOn_data()
@@ -467,10 +563,8 @@ void TestPlaylistFile::readThatFailsHalfWayPassesNothingOn()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(logged));
     QVERIFY(!ReadPL(path, model));
     // Neither list holds part of the playlist.
-    QCOMPARE(model.List1.count(), 0);
-    QCOMPARE(model.List2.count(), 0);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.count(Pair::Normal), 0);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
 }
 
 void TestPlaylistFile::readReleasesTheFile()
@@ -491,7 +585,7 @@ void TestPlaylistFile::writeRoundTrip()
                                QStringLiteral("/m/trailing blank.mp3 "), QStringLiteral("/m/Café.mp3")};
     const QString path = dir_->filePath(QStringLiteral("saved.m3u"));
     RecordingMessages messages;
-    QVERIFY(WritePL(path, paths, messages));
+    QVERIFY(WritePL(path, SongsOf(paths), messages));
     QVERIFY(messages.texts.isEmpty());
 
     QFile file(path);
@@ -501,14 +595,99 @@ void TestPlaylistFile::writeRoundTrip()
 
     PlaylistModel model;
     QVERIFY(ReadPL(path, model));
-    QCOMPARE(model.List1.items(), paths);
+    QCOMPARE(model.paths(Pair::Normal), paths);
+}
+
+// A playlist read with an entry in Windows-1252 and one with bytes that are no text is saved byte for byte as it
+// was read, beside songs named in UTF-8 and by bytes that are no UTF-8; a song whose name holds a line break is
+// left out with one message, and the rest is saved. A second load and save changes nothing.
+void TestPlaylistFile::saveKeepsEveryEntryInItsBytes()
+{
+    const QByteArray read = "/m/Caf\xE9 del Mar.mp3\r\n"       // Windows-1252
+                            "/m/\xFF\xFE name.mp3\r\n"         // bytes that are no UTF-8, no such file
+                            "/m/Bj\xC3\xB6rk.mp3\r\n"          // UTF-8
+                            "C:/Music/\x93quoted\x94.mp3\r\n"; // a Windows path
+    const QString playlist = writeFile(QStringLiteral("read.m3u"), read);
+    PlaylistModel model;
+    QVERIFY(ReadPL(playlist, model));
+    QCOMPARE(model.names(Pair::Normal),
+             QStringList({QStringLiteral("Caf\u00E9 del Mar.mp3"), QStringLiteral("\u00FF\u00FE name.mp3"),
+                          QStringLiteral("Bj\u00F6rk.mp3"), QStringLiteral("\u201Cquoted\u201D.mp3")}));
+    const QByteArray notUtf8 = "/m/caf\xE9 \xFF.mp3";
+    model.AddSong(QStringLiteral("/m/two\nlines.mp3"));
+    model.AddSong(filename::decode(notUtf8));
+    model.AddSong(QStringLiteral("/m/\u00C7a va.mp3"));
+
+    const QString saved = dir_->filePath(QStringLiteral("saved.m3u"));
+    RecordingMessages messages;
+    QVERIFY(WritePL(saved, model.songs(), messages));
+    const QByteArray expected = read + notUtf8 +
+                                "\r\n/m/\xC3\x87"
+                                "a va.mp3\r\n";
+    QCOMPARE(ContentOf(saved), expected);
+    QCOMPARE(messages.texts, QStringList({QStringLiteral(
+                                 "1 song was left out of the saved playlist: a playlist line cannot hold its name.")}));
+
+    PlaylistModel again;
+    QVERIFY(ReadPL(saved, again));
+    QCOMPARE(again.count(Pair::Normal), model.count(Pair::Normal) - 1);
+    QVERIFY(WritePL(saved, again.songs(), messages));
+    QCOMPARE(ContentOf(saved), expected);
+    QCOMPARE(messages.texts.size(), 1);
+}
+
+void TestPlaylistFile::lineThatCannotHoldAnEntry_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("path") << QByteArray("/m/a.mp3") << true;
+    QTest::newRow("Windows path") << QByteArray("C:/a.mp3") << true;
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("/m/\xFF\xFE") << true;
+    QTest::newRow("tab and escape") << QByteArray("/m/a\tb\x1b.mp3") << true;
+    QTest::newRow("longest line read") << QByteArray("/" + QByteArray(32 * 1024 - 1, 'y')) << true;
+    QTest::newRow("line feed") << QByteArray("/m/a\nb.mp3") << false;
+    QTest::newRow("carriage return") << QByteArray("/m/a\rb.mp3") << false;
+    QTest::newRow("other control character") << QByteArray("/m/a\x01.mp3") << false;
+    // Read back, these would be comments, lose their blank, or lose the mark.
+    QTest::newRow("leading #") << QByteArray("#:/a.mp3") << false;
+    QTest::newRow("leading blank") << QByteArray(" :/a.mp3") << false;
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF:/a.mp3") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("longer than a line read") << QByteArray("/" + QByteArray(32 * 1024, 'y')) << false;
+}
+
+// What no line can hold is left out of a save, and one message counts it; each line that is written is read
+// back as the same entry.
+void TestPlaylistFile::lineThatCannotHoldAnEntry()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, fits);
+    QCOMPARE(FitsOnPlaylistLine(bytes), fits);
+    const QList<Song> songs = {Song::fromPath(filename::decode(bytes)), Song::fromPath(filename::decode(bytes)),
+                               Song::fromPath(QStringLiteral("/m/kept.mp3"))};
+    const QString path = dir_->filePath(QStringLiteral("saved.m3u"));
+    RecordingMessages messages;
+    QVERIFY(WritePL(path, songs, messages));
+    PlaylistModel model;
+    QVERIFY(ReadPL(path, model));
+    if (fits) {
+        QVERIFY(messages.texts.isEmpty());
+        QCOMPARE(model.count(Pair::Normal), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(model.songs().at(i).bytes(), songs.at(i).bytes());
+    } else {
+        QCOMPARE(messages.texts, QStringList({QStringLiteral(
+                                     "2 songs were left out of the saved playlist: a playlist line cannot hold their "
+                                     "names.")}));
+        QCOMPARE(model.paths(Pair::Normal), QStringList({QStringLiteral("/m/kept.mp3")}));
+    }
 }
 
 void TestPlaylistFile::writeReplacesAnOldFile()
 {
     const QString path = writeFile(QStringLiteral("old.pls"), "[playlist]\r\nFile1=/m/a.mp3\r\nFile2=/m/b.mp3\r\n");
     RecordingMessages messages;
-    QVERIFY(WritePL(path, {QStringLiteral("/m/c.mp3")}, messages));
+    QVERIFY(WritePL(path, SongsOf({QStringLiteral("/m/c.mp3")}), messages));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("/m/c.mp3\r\n"));
@@ -526,7 +705,8 @@ void TestPlaylistFile::writeFailureTellsTheUser()
     const QString blocker = writeFile(QStringLiteral("plain"), "x");
     const QString path = blocker + QStringLiteral("/list.m3u");
     RecordingMessages messages;
-    QVERIFY(!WritePL(path, {QStringLiteral("/m/a.mp3")}, messages));
+    // Of a save that fails, only the failure is told.
+    QVERIFY(!WritePL(path, SongsOf({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/line\nbreak.mp3")}), messages));
     QCOMPARE(messages.texts, QStringList({QStringLiteral("Unable to write Playlist!")}));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,11 +1,15 @@
 #include "playlist/PlaylistModel.h"
 
+#include "Highlights.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace
 {
+
+using Pair = PlaylistModel::Pair;
 
 QStringList Numbered(const QString &prefix, int count)
 {
@@ -15,10 +19,26 @@ QStringList Numbered(const QString &prefix, int count)
     return texts;
 }
 
+QList<Song> Songs(const QStringList &paths)
+{
+    QList<Song> songs;
+    for (const QString &path : paths)
+        songs << Song::fromPath(path);
+    return songs;
+}
+
 void Fill(PlaylistModel &model, const QStringList &paths)
 {
     for (const QString &path : paths)
         model.AddSong(path);
+}
+
+QStringList Shown(QAbstractItemModel &rows, int role = Qt::DisplayRole)
+{
+    QStringList texts;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts << rows.data(rows.index(row, 0), role).toString();
+    return texts;
 }
 
 } // namespace
@@ -33,18 +53,16 @@ private slots:
     void nextPosition_data();
     void nextPosition();
 
-    void songListKeepsViewsInformed();
-    void songListSelectionFollowsItsRow();
-    void appendManyIsOneInsertion();
-
-    void addSongKeepsPairsInStep();
+    void rowsShowBothOrdersAndKeepViewsInformed();
+    void addSongsIsOneInsertionUpToTheCap();
     void addSongAtTheCapDoesNothing();
+    void songPathOutsideTheOrderIsEmpty();
     void removeSongOutsideTheListChangesNothing_data();
     void removeSongOutsideTheListChangesNothing();
     void removeSongRemovesOneOfTwoEqualPaths();
-    void rebuildNames();
+    void removeSongKeepsTheOtherPositionsOnTheirSongs();
     void plClearKeepsPositionsAndMode();
-    void selectSongSelectsOnePair();
+    void selectSongHighlightsAndPicks();
     void modeSwitchesTellTheWindows();
 };
 
@@ -73,6 +91,7 @@ void TestPlaylistModel::displayName()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(PlaylistModel::DisplayName(path), name);
+    QCOMPARE(Song::fromPath(path).name, name);
 }
 
 void TestPlaylistModel::nextPosition_data()
@@ -98,98 +117,89 @@ void TestPlaylistModel::nextPosition()
     QCOMPARE(PlaylistModel::NextPosition(position, count), static_cast<qint16>(next));
 }
 
-void TestPlaylistModel::songListKeepsViewsInformed()
-{
-    SongList list;
-    // Fails the test on any inconsistent notification or answer.
-    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    list.append(QStringLiteral("a"));
-    list.appendMany({QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
-    list.removeAt(1);
-    list.removeAt(7);
-    list.removeAt(-1);
-    QCOMPARE(list.items(), QStringList({"a", "c", "d"}));
-    QCOMPARE(list.rowCount(), 3);
-    QCOMPARE(list.data(list.index(2)).toString(), QStringLiteral("d"));
-    QCOMPARE(list.at(2), QStringLiteral("d"));
-    QCOMPARE(list.at(3), QString());
-    QCOMPARE(list.at(-1), QString());
-    list.clear();
-    QCOMPARE(list.count(), 0);
-    list.appendMany({});
-    QCOMPARE(list.count(), 0);
-}
-
-void TestPlaylistModel::songListSelectionFollowsItsRow()
-{
-    SongList list;
-    list.appendMany({"a", "b", "c", "d"});
-    QSignalSpy changed(&list, &SongList::selectedChanged);
-    QCOMPARE(list.selected(), -1);
-
-    list.setSelected(2);
-    list.removeAt(0);
-    QCOMPARE(list.selected(), 1);
-    QCOMPARE(list.at(list.selected()), QStringLiteral("c"));
-    list.removeAt(2);
-    QCOMPARE(list.selected(), 1);
-    list.removeAt(1);
-    QCOMPARE(list.selected(), -1);
-
-    QCOMPARE(list.items(), QStringList({"b"}));
-    list.setSelected(0);
-    list.setSelected(1);
-    QCOMPARE(list.selected(), -1);
-    list.setSelected(0);
-    list.setSelected(0);
-    list.clear();
-    QCOMPARE(list.selected(), -1);
-
-    QList<int> seen;
-    for (const QList<QVariant> &arguments : changed)
-        seen << arguments.at(0).toInt();
-    QCOMPARE(seen, QList<int>({2, 1, -1, 0, -1, 0, -1}));
-}
-
-void TestPlaylistModel::appendManyIsOneInsertion()
-{
-    SongList list;
-    list.append(QStringLiteral("first"));
-    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-    list.appendMany(Numbered(QStringLiteral("/m/"), 40000));
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(inserted.at(0).at(1).toInt(), 1);
-    QCOMPARE(inserted.at(0).at(2).toInt(), SongList::MaxRows - 1);
-    QCOMPARE(list.count(), SongList::MaxRows);
-    QCOMPARE(list.at(SongList::MaxRows - 1), QStringLiteral("/m/32765.mp3"));
-}
-
-void TestPlaylistModel::addSongKeepsPairsInStep()
+// The list boxes show the names of each order through the rows models, which announce every change in a way
+// that views can follow.
+void TestPlaylistModel::rowsShowBothOrdersAndKeepViewsInformed()
 {
     PlaylistModel model;
-    model.AddSong(QStringLiteral("/m/a.mp3"));
-    model.AddSong(QStringLiteral("/n/a.mp3"));
-    model.AddSong(QStringLiteral("/m/"));
-    QCOMPARE(model.List1.items(), QStringList({"/m/a.mp3", "/n/a.mp3", "/m/"}));
-    QCOMPARE(model.List2.items(), QStringList({"a.mp3", "a.mp3", ""}));
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QAbstractItemModel &normal = model.rows(Pair::Normal);
+    QAbstractItemModel &shuffled = model.rows(Pair::Shuffled);
+    // Fail the test on any inconsistent notification or answer.
+    QAbstractItemModelTester normalTester(&normal, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester shuffledTester(&shuffled, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    Fill(model, {"/m/a.mp3", "/n/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    model.SetShuffleMode();
+    model.SetShuffledOrder({3, 0, 9, 2, -1, 1});
+    QCOMPARE(model.shuffledOrder(), QList<int>({3, 0, 2, 1}));
+    QCOMPARE(Shown(normal), QStringList({"a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
+    QCOMPARE(Shown(shuffled), QStringList({"d.mp3", "a.mp3", "c.mp3", "b.mp3"}));
+    // Screen readers find the whole path of a row.
+    QCOMPARE(Shown(shuffled, Qt::AccessibleDescriptionRole),
+             QStringList({"/m/d.mp3", "/m/a.mp3", "/m/c.mp3", "/n/b.mp3"}));
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/m/d.mp3", "/m/a.mp3", "/m/c.mp3", "/n/b.mp3"}));
+    QCOMPARE(model.names(Pair::Shuffled), Shown(shuffled));
+
+    // A song added in shuffled mode joins the normal order alone.
+    model.AddSong(QStringLiteral("/m/e.mp3"));
+    QCOMPARE(model.count(Pair::Normal), 5);
+    QCOMPARE(model.count(Pair::Shuffled), 4);
+    QCOMPARE(normal.rowCount(), 5);
+
+    model.RemoveSong(1);
+    model.RemoveSong(7);
+    QCOMPARE(Shown(normal), QStringList({"a.mp3", "c.mp3", "d.mp3", "e.mp3"}));
+    QCOMPARE(Shown(shuffled), QStringList({"d.mp3", "a.mp3", "c.mp3"}));
+
+    model.SetNormalMode();
+    QCOMPARE(shuffled.rowCount(), 0);
+    model.PLClear();
+    QCOMPARE(normal.rowCount(), 0);
+}
+
+void TestPlaylistModel::addSongsIsOneInsertionUpToTheCap()
+{
+    PlaylistModel model;
+    model.AddSong(QStringLiteral("first"));
+    QSignalSpy inserted(&model.rows(Pair::Normal), &QAbstractItemModel::rowsInserted);
+    model.AddSongs(Songs(Numbered(QStringLiteral("/m/"), 40000)));
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+    QCOMPARE(inserted.at(0).at(2).toInt(), PlaylistModel::MaxRows - 1);
+    QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
+    QCOMPARE(model.SongPath(Pair::Normal, PlaylistModel::MaxRows - 1), QStringLiteral("/m/32765.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name, QStringLiteral("32765.mp3"));
+
+    model.AddSongs(Songs({QStringLiteral("/m/beyond.mp3")}));
+    model.AddSongs({});
+    QCOMPARE(inserted.count(), 1);
 }
 
 void TestPlaylistModel::addSongAtTheCapDoesNothing()
 {
     PlaylistModel model;
-    model.List1.appendMany(Numbered(QStringLiteral("/m/"), PlaylistModel::MaxRows - 1));
-    model.RebuildNames();
+    model.AddSongs(Songs(Numbered(QStringLiteral("/m/"), PlaylistModel::MaxRows - 1)));
     model.AddSong(QStringLiteral("/m/last.mp3"));
-    QCOMPARE(model.List1.count(), PlaylistModel::MaxRows);
-    QCOMPARE(model.List2.count(), PlaylistModel::MaxRows);
+    QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
 
     model.AddSong(QStringLiteral("/m/beyond.mp3"));
-    QCOMPARE(model.List1.count(), PlaylistModel::MaxRows);
-    QCOMPARE(model.List2.count(), PlaylistModel::MaxRows);
-    QCOMPARE(PlaylistModel::SongPath(model.List1, PlaylistModel::MaxRows - 1), QStringLiteral("/m/last.mp3"));
-    QCOMPARE(model.List2.at(PlaylistModel::MaxRows - 1), QStringLiteral("last.mp3"));
+    QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
+    QCOMPARE(model.SongPath(Pair::Normal, PlaylistModel::MaxRows - 1), QStringLiteral("/m/last.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name, QStringLiteral("last.mp3"));
+}
+
+void TestPlaylistModel::songPathOutsideTheOrderIsEmpty()
+{
+    PlaylistModel model;
+    Fill(model, {"/m/a.mp3", "/m/b.mp3"});
+    model.SetShuffledOrder({1});
+    QCOMPARE(model.SongPath(Pair::Normal, 1), QStringLiteral("/m/b.mp3"));
+    QCOMPARE(model.SongPath(Pair::Shuffled, 0), QStringLiteral("/m/b.mp3"));
+    for (const int position : {-1, 2, 32767})
+        QCOMPARE(model.SongPath(Pair::Normal, position), QString());
+    for (const int position : {-1, 1})
+        QCOMPARE(model.SongPath(Pair::Shuffled, position), QString());
+    QVERIFY(!model.songAt(Pair::Shuffled, 1));
 }
 
 void TestPlaylistModel::removeSongOutsideTheListChangesNothing_data()
@@ -208,11 +218,11 @@ void TestPlaylistModel::removeSongOutsideTheListChangesNothing()
     QFETCH(int, position);
     PlaylistModel model;
     Fill(model, Numbered(QStringLiteral("/m/"), songs));
-    const QStringList paths = model.List1.items();
-    const QStringList names = model.List2.items();
+    const QList<Song> before = model.songs();
+    QSignalSpy removed(&model.rows(Pair::Normal), &QAbstractItemModel::rowsRemoved);
     model.RemoveSong(position);
-    QCOMPARE(model.List1.items(), paths);
-    QCOMPARE(model.List2.items(), names);
+    QCOMPARE(model.songs(), before);
+    QCOMPARE(removed.count(), 0);
 }
 
 void TestPlaylistModel::removeSongRemovesOneOfTwoEqualPaths()
@@ -220,71 +230,81 @@ void TestPlaylistModel::removeSongRemovesOneOfTwoEqualPaths()
     PlaylistModel model;
     Fill(model, {"/m/a.mp3", "/m/b.mp3", "/m/a.mp3"});
     model.RemoveSong(2);
-    QCOMPARE(model.List1.items(), QStringList({"/m/a.mp3", "/m/b.mp3"}));
-    QCOMPARE(model.List2.items(), QStringList({"a.mp3", "b.mp3"}));
+    QCOMPARE(model.paths(Pair::Normal), QStringList({"/m/a.mp3", "/m/b.mp3"}));
+    QCOMPARE(model.names(Pair::Normal), QStringList({"a.mp3", "b.mp3"}));
     model.RemoveSong(0);
-    QCOMPARE(model.List1.items(), QStringList({"/m/b.mp3"}));
-    QCOMPARE(model.List2.items(), QStringList({"b.mp3"}));
+    QCOMPARE(model.paths(Pair::Normal), QStringList({"/m/b.mp3"}));
+    QCOMPARE(model.names(Pair::Normal), QStringList({"b.mp3"}));
 }
 
-void TestPlaylistModel::rebuildNames()
+// The picked row and the shuffled order stay on the songs they named; removing the picked song picks none.
+void TestPlaylistModel::removeSongKeepsTheOtherPositionsOnTheirSongs()
 {
     PlaylistModel model;
-    Fill(model, {"/m/a.mp3", "/m/b.mp3"});
-    QSignalSpy inserted(&model.List2, &QAbstractItemModel::rowsInserted);
-    model.RebuildNames();
-    QCOMPARE(inserted.count(), 0);
-    QCOMPARE(model.List2.items(), QStringList({"a.mp3", "b.mp3"}));
-
-    // Paths added to List1 alone join List2 at its end, in one insertion.
-    model.List1.appendMany({"/x/c.mp3", "/x/d.mp3"});
-    model.RebuildNames();
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(model.List2.items(), QStringList({"a.mp3", "b.mp3", "c.mp3", "d.mp3"}));
-
-    model.PLClear();
-    model.List1.appendMany({"/y/e.mp3", "f.mp3"});
-    model.RebuildNames();
-    QCOMPARE(model.List2.items(), QStringList({"e.mp3", "f.mp3"}));
+    Fill(model, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"});
+    model.SetShuffledOrder({3, 1, 0, 2});
+    model.PickRow(2);
+    model.RemoveSong(0);
+    QCOMPARE(model.PickedRow(), 1);
+    QCOMPARE(model.SongPath(Pair::Normal, model.PickedRow()), QStringLiteral("/m/c.mp3"));
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/m/d.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    model.RemoveSong(2);
+    QCOMPARE(model.PickedRow(), 1);
+    model.RemoveSong(1);
+    QCOMPARE(model.PickedRow(), -1);
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/m/b.mp3"}));
 }
 
 void TestPlaylistModel::plClearKeepsPositionsAndMode()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     Fill(model, {"/m/a.mp3", "/m/b.mp3"});
-    model.List7.appendMany(model.List1.items());
-    model.List3.appendMany(model.List2.items());
-    model.SelectSong(PlaylistModel::Pair::Normal, 1);
+    model.SetShuffledOrder({1, 0});
+    model.SelectSong(Pair::Normal, 1);
+    model.SelectSong(Pair::Shuffled, 0);
     model.PlayIndex = 1;
     model.ShuffleIndex = 2;
     model.ShuffleMode = true;
     model.PLClear();
-    for (const SongList *list : {&model.List1, &model.List2, &model.List7, &model.List3})
-        QCOMPARE(list->count(), 0);
-    QCOMPARE(model.List1.selected(), -1);
+    QCOMPARE(model.count(Pair::Normal), 0);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
+    QCOMPARE(model.PickedRow(), -1);
+    QCOMPARE(highlights.normal, -1);
+    QCOMPARE(highlights.shuffled, -1);
     QCOMPARE(model.PlayIndex, qint16(1));
     QCOMPARE(model.ShuffleIndex, qint16(2));
     QVERIFY(model.ShuffleMode);
-    QCOMPARE(PlaylistModel::SongPath(model.List1, 0), QString());
+    QCOMPARE(model.SongPath(Pair::Normal, 0), QString());
 }
 
-void TestPlaylistModel::selectSongSelectsOnePair()
+// SelectSong highlights a row of one order and, in normal order, picks it; ShowSong only highlights.
+void TestPlaylistModel::selectSongHighlightsAndPicks()
 {
     PlaylistModel model;
     Fill(model, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
-    model.List7.appendMany(model.List1.items());
-    model.List3.appendMany(model.List2.items());
-    model.SelectSong(PlaylistModel::Pair::Shuffled, 2);
-    QCOMPARE(model.List7.selected(), 2);
-    QCOMPARE(model.List3.selected(), 2);
-    QCOMPARE(model.List1.selected(), -1);
-    model.SelectSong(PlaylistModel::Pair::Normal, 1);
-    QCOMPARE(model.List1.selected(), 1);
-    QCOMPARE(model.List2.selected(), 1);
-    QCOMPARE(model.List7.selected(), 2);
-    model.SelectSong(PlaylistModel::Pair::Normal, -1);
-    QCOMPARE(model.List1.selected(), -1);
-    QCOMPARE(model.List2.selected(), -1);
+    model.SetShuffledOrder({2, 0, 1});
+    QSignalSpy chosen(&model, &PlaylistModel::songChosen);
+
+    model.SelectSong(Pair::Shuffled, 2);
+    QCOMPARE(model.PickedRow(), -1);
+    model.SelectSong(Pair::Normal, 1);
+    QCOMPARE(model.PickedRow(), 1);
+    model.ShowSong(Pair::Normal, 2);
+    QCOMPARE(model.PickedRow(), 1);
+    // A row outside the order highlights none; in normal order it picks none.
+    model.ShowSong(Pair::Shuffled, 3);
+    model.SelectSong(Pair::Normal, 5);
+    QCOMPARE(model.PickedRow(), -1);
+    model.PickRow(2);
+    QCOMPARE(model.PickedRow(), 2);
+
+    QList<QPair<Pair, int>> seen;
+    for (const QList<QVariant> &arguments : chosen)
+        seen.append({arguments.at(0).value<Pair>(), arguments.at(1).toInt()});
+    const QList<QPair<Pair, int>> expected = {
+        {Pair::Shuffled, 2}, {Pair::Normal, 1}, {Pair::Normal, 2}, {Pair::Shuffled, -1}, {Pair::Normal, -1}};
+    QCOMPARE(seen, expected);
 }
 
 void TestPlaylistModel::modeSwitchesTellTheWindows()
@@ -294,18 +314,16 @@ void TestPlaylistModel::modeSwitchesTellTheWindows()
     QSignalSpy mode(&model, &PlaylistModel::shuffleModeChanged);
     model.SetShuffleMode();
     QVERIFY(model.ShuffleMode);
-    model.List7.appendMany(model.List1.items());
-    model.List3.appendMany(model.List2.items());
+    model.SetShuffledOrder({0});
 
-    // A window reacting to the switch back already finds the shuffled pair empty.
+    // A window reacting to the switch back already finds the shuffled order empty.
     int shuffledRowsSeen = -1;
     connect(&model, &PlaylistModel::shuffleModeChanged, this,
-            [&](bool) { shuffledRowsSeen = model.List7.count() + model.List3.count(); });
+            [&](bool) { shuffledRowsSeen = model.count(Pair::Shuffled) + model.rows(Pair::Shuffled).rowCount(); });
     model.SetNormalMode();
     QVERIFY(!model.ShuffleMode);
     QCOMPARE(shuffledRowsSeen, 0);
-    QCOMPARE(model.List1.count(), 1);
-    QCOMPARE(model.List2.count(), 1);
+    QCOMPARE(model.count(Pair::Normal), 1);
     QCOMPARE(mode.count(), 2);
     QCOMPARE(mode.at(0).at(0).toBool(), true);
     QCOMPARE(mode.at(1).at(0).toBool(), false);

@@ -1,13 +1,18 @@
-#include "support/ProgramDoubles.h"
 #include "playlist/Shuffle.h"
+#include "support/ProgramDoubles.h"
+
+#include "Highlights.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
+
+using Pair = PlaylistModel::Pair;
 
 // Just below 1, the largest value a draw can give.
 const float AlmostOne = std::nextafter(1.0f, 0.0f);
@@ -22,8 +27,10 @@ QStringList Songs(int count)
 
 void Load(PlaylistModel &model, const QStringList &paths)
 {
-    model.List1.appendMany(paths);
-    model.RebuildNames();
+    QList<Song> songs;
+    for (const QString &path : paths)
+        songs << Song::fromPath(path);
+    model.AddSongs(songs);
 }
 
 QStringList Names(const QStringList &paths)
@@ -34,10 +41,10 @@ QStringList Names(const QStringList &paths)
     return names;
 }
 
-QStringList Sorted(QStringList texts)
+template <typename T> QList<T> Sorted(QList<T> items)
 {
-    texts.sort();
-    return texts;
+    std::sort(items.begin(), items.end());
+    return items;
 }
 
 } // namespace
@@ -116,8 +123,7 @@ void TestShuffle::onWithNoSongs()
     QVERIFY(model.ShuffleMode);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.at(0).at(0).toBool(), true);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
     QCOMPARE(model.ShuffleIndex, qint16(0));
     QCOMPARE(random.draws, 0);
 }
@@ -136,20 +142,21 @@ void TestShuffle::onWithOneSong()
     QFETCH(QString, currentFile);
     QFETCH(int, selected);
     PlaylistModel model;
+    Highlights highlights(model);
     Load(model, Songs(1));
     model.ShuffleIndex = 5;
     ScriptedRandom random({0.5f});
     ShuffleOn(model, currentFile, random);
-    QCOMPARE(model.List7.items(), Songs(1));
-    QCOMPARE(model.List3.items(), QStringList({"song0.mp3"}));
-    QCOMPARE(model.List7.selected(), selected);
-    QCOMPARE(model.List3.selected(), selected);
+    QCOMPARE(model.paths(Pair::Shuffled), Songs(1));
+    QCOMPARE(model.names(Pair::Shuffled), QStringList({"song0.mp3"}));
+    QCOMPARE(highlights.shuffled, selected);
     QCOMPARE(model.ShuffleIndex, qint16(0));
 }
 
 void TestShuffle::onFollowsTheDraws()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     const QStringList songs = Songs(5);
     Load(model, songs);
     // Draws of positions 3, 3, 0, 4, 1, 0, 2: the repeats are drawn again.
@@ -157,27 +164,28 @@ void TestShuffle::onFollowsTheDraws()
         {DrawFor(3, 5), DrawFor(3, 5), DrawFor(0, 5), DrawFor(4, 5), DrawFor(1, 5), DrawFor(0, 5), DrawFor(2, 5)});
     ShuffleOn(model, songs.at(4), random);
     const QStringList expected = {songs.at(3), songs.at(0), songs.at(4), songs.at(1), songs.at(2)};
-    QCOMPARE(model.List7.items(), expected);
-    QCOMPARE(model.List3.items(), Names(expected));
+    QCOMPARE(model.paths(Pair::Shuffled), expected);
+    QCOMPARE(model.names(Pair::Shuffled), Names(expected));
+    QCOMPARE(model.shuffledOrder(), QList<int>({3, 0, 4, 1, 2}));
     QCOMPARE(random.log, QStringLiteral("sr").repeated(7));
-    // The last draw stays selected in the hidden List1; List2 keeps its own selection.
-    QCOMPARE(model.List1.selected(), 2);
-    QCOMPARE(model.List2.selected(), -1);
-    QCOMPARE(model.List7.selected(), 2);
-    QCOMPARE(model.List3.selected(), 2);
+    // The last draw is the normal order's picked row; the normal list keeps its own highlight.
+    QCOMPARE(model.PickedRow(), 2);
+    QCOMPARE(highlights.normal, -1);
+    QCOMPARE(highlights.shuffled, 2);
     QCOMPARE(model.ShuffleIndex, qint16(3));
-    QCOMPARE(model.List1.items(), songs);
+    QCOMPARE(model.paths(Pair::Normal), songs);
 }
 
 void TestShuffle::onDrawsAgainAfterMinusOne()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     Load(model, Songs(2));
     ScriptedRandom random({0.0f, DrawFor(1, 2), 0.0f, DrawFor(0, 2)});
     ShuffleOn(model, QStringLiteral("/m/song0.mp3"), random);
-    QCOMPARE(model.List7.items(), QStringList({"/m/song1.mp3", "/m/song0.mp3"}));
+    QCOMPARE(model.paths(Pair::Shuffled), QStringList({"/m/song1.mp3", "/m/song0.mp3"}));
     QCOMPARE(random.draws, 4);
-    QCOMPARE(model.List7.selected(), 1);
+    QCOMPARE(highlights.shuffled, 1);
     QCOMPARE(model.ShuffleIndex, qint16(0));
 }
 
@@ -195,6 +203,7 @@ void TestShuffle::onRandomRegime()
     QFETCH(int, n);
     QFETCH(bool, currentPresent);
     PlaylistModel model;
+    Highlights highlights(model);
     const QStringList songs = Songs(n);
     Load(model, songs);
     model.PlayIndex = 4;
@@ -202,13 +211,12 @@ void TestShuffle::onRandomRegime()
     RandomSource random;
     ShuffleOn(model, current, random);
 
-    QCOMPARE(Sorted(model.List7.items()), Sorted(songs));
-    QCOMPARE(model.List3.items(), Names(model.List7.items()));
-    QCOMPARE(model.List1.items(), songs);
+    QCOMPARE(Sorted(model.paths(Pair::Shuffled)), Sorted(songs));
+    QCOMPARE(model.names(Pair::Shuffled), Names(model.paths(Pair::Shuffled)));
+    QCOMPARE(model.paths(Pair::Normal), songs);
     QCOMPARE(model.PlayIndex, qint16(4));
-    const int row = static_cast<int>(model.List7.items().indexOf(current));
-    QCOMPARE(model.List7.selected(), row);
-    QCOMPARE(model.List3.selected(), row);
+    const int row = static_cast<int>(model.paths(Pair::Shuffled).indexOf(current));
+    QCOMPARE(highlights.shuffled, row);
     QCOMPARE(model.ShuffleIndex, PlaylistModel::NextPosition(row, n));
     if (!currentPresent)
         QCOMPARE(model.ShuffleIndex, qint16(0));
@@ -230,19 +238,19 @@ void TestShuffle::onCopyRegime()
     QFETCH(int, playIndex);
     QFETCH(int, selected);
     PlaylistModel model;
+    Highlights highlights(model);
     const QStringList songs = Songs(n);
     Load(model, songs);
     model.PlayIndex = static_cast<qint16>(playIndex);
     model.ShuffleIndex = 42;
-    QSignalSpy inserted(&model.List7, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model.rows(Pair::Shuffled), &QAbstractItemModel::modelReset);
     ScriptedRandom random({0.5f});
     ShuffleOn(model, songs.at(1), random);
     QVERIFY(model.ShuffleMode);
-    QCOMPARE(model.List7.items(), songs);
-    QCOMPARE(model.List3.items(), model.List2.items());
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(model.List7.selected(), selected);
-    QCOMPARE(model.List3.selected(), selected);
+    QCOMPARE(model.paths(Pair::Shuffled), songs);
+    QCOMPARE(model.names(Pair::Shuffled), model.names(Pair::Normal));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(highlights.shuffled, selected);
     QCOMPARE(model.ShuffleIndex, qint16(42));
     QCOMPARE(random.draws, 0);
 }
@@ -250,6 +258,7 @@ void TestShuffle::onCopyRegime()
 void TestShuffle::onWithDuplicatesEnds()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     const QStringList songs = {"/m/a.mp3", "/m/b.mp3", "/m/a.mp3", "/m/c.mp3", "/m/a.mp3", "/m/b.mp3"};
     Load(model, songs);
     // Chosen draws: every copy of a is drawn before b and c; a fourth a is drawn again.
@@ -257,25 +266,31 @@ void TestShuffle::onWithDuplicatesEnds()
         {DrawFor(0, 6), DrawFor(2, 6), DrawFor(4, 6), DrawFor(0, 6), DrawFor(5, 6), DrawFor(1, 6), DrawFor(3, 6)});
     ShuffleOn(model, QStringLiteral("/m/a.mp3"), scripted);
     const QStringList expected = {"/m/a.mp3", "/m/a.mp3", "/m/a.mp3", "/m/b.mp3", "/m/b.mp3", "/m/c.mp3"};
-    QCOMPARE(model.List7.items(), expected);
-    QCOMPARE(model.List3.items(), Names(expected));
+    QCOMPARE(model.paths(Pair::Shuffled), expected);
+    QCOMPARE(model.names(Pair::Shuffled), Names(expected));
+    // Each song of the normal order has one place.
+    QCOMPARE(Sorted(model.shuffledOrder()), QList<int>({0, 1, 2, 3, 4, 5}));
     QCOMPARE(scripted.draws, 7);
     // The last row holding the playing song wins.
-    QCOMPARE(model.List7.selected(), 2);
+    QCOMPARE(highlights.shuffled, 2);
     QCOMPARE(model.ShuffleIndex, qint16(3));
 
     PlaylistModel again;
+    Highlights againHighlights(again);
     Load(again, songs);
     RandomSource random;
     ShuffleOn(again, QStringLiteral("/m/b.mp3"), random);
-    QCOMPARE(Sorted(again.List7.items()), Sorted(songs));
-    QCOMPARE(again.List3.items(), Names(again.List7.items()));
-    QCOMPARE(again.List7.selected(), static_cast<int>(again.List7.items().lastIndexOf(QStringLiteral("/m/b.mp3"))));
+    QCOMPARE(Sorted(again.paths(Pair::Shuffled)), Sorted(songs));
+    QCOMPARE(Sorted(again.shuffledOrder()), QList<int>({0, 1, 2, 3, 4, 5}));
+    QCOMPARE(again.names(Pair::Shuffled), Names(again.paths(Pair::Shuffled)));
+    QCOMPARE(againHighlights.shuffled,
+             static_cast<int>(again.paths(Pair::Shuffled).lastIndexOf(QStringLiteral("/m/b.mp3"))));
 }
 
 void TestShuffle::offLocatesTheCurrentSong()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     Load(model, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/d.mp3"});
     ScriptedRandom random({DrawFor(0, 5), DrawFor(1, 5), DrawFor(2, 5), DrawFor(3, 5), DrawFor(4, 5)});
     ShuffleOn(model, QString(), random);
@@ -284,23 +299,26 @@ void TestShuffle::offLocatesTheCurrentSong()
     QVERIFY(!model.ShuffleMode);
     QCOMPARE(mode.count(), 1);
     QCOMPARE(mode.at(0).at(0).toBool(), false);
-    QCOMPARE(model.List7.count(), 0);
-    QCOMPARE(model.List3.count(), 0);
-    QCOMPARE(model.List1.selected(), 3);
-    QCOMPARE(model.List2.selected(), 3);
+    QCOMPARE(model.count(Pair::Shuffled), 0);
+    QCOMPARE(model.PickedRow(), 3);
+    QCOMPARE(highlights.normal, 3);
     QCOMPARE(model.PlayIndex, qint16(4));
 }
 
 void TestShuffle::offWithoutTheCurrentSongKeepsTheLastDraw()
 {
     PlaylistModel model;
+    Highlights highlights(model);
     Load(model, Songs(4));
+    model.SelectSong(Pair::Normal, 3);
     ScriptedRandom random({DrawFor(3, 4), DrawFor(0, 4), DrawFor(2, 4), DrawFor(1, 4)});
     ShuffleOn(model, QStringLiteral("/m/song0.mp3"), random);
-    QCOMPARE(model.List1.selected(), 1);
+    QCOMPARE(model.PickedRow(), 1);
     ShuffleOff(model, QStringLiteral("/m/gone.mp3"));
-    QCOMPARE(model.List1.selected(), 1);
+    QCOMPARE(model.PickedRow(), 1);
     QCOMPARE(model.PlayIndex, qint16(2));
+    // The normal list shows what it showed before: the draws move no highlight.
+    QCOMPARE(highlights.normal, 3);
 }
 
 void TestShuffle::offAfterTheLastSongWraps()
@@ -309,7 +327,7 @@ void TestShuffle::offAfterTheLastSongWraps()
     Load(model, Songs(3));
     model.PlayIndex = 1;
     ShuffleOff(model, QStringLiteral("/m/song2.mp3"));
-    QCOMPARE(model.List1.selected(), 2);
+    QCOMPARE(model.PickedRow(), 2);
     QCOMPARE(model.PlayIndex, qint16(0));
 
     PlaylistModel empty;
@@ -339,8 +357,8 @@ void TestShuffle::shuffleitRange()
     QFETCH(int, k);
     PlaylistModel model;
     Load(model, Songs(m));
-    // Only List1 counts, whatever the shuffled pair holds.
-    model.List7.appendMany(Songs(3));
+    // Only the normal order counts, whatever the shuffled order holds.
+    model.SetShuffledOrder({0, 0, 0});
     ScriptedRandom random({r});
     Shuffleit(model, random);
     QCOMPARE(model.ShuffleIndex, static_cast<qint16>(k));

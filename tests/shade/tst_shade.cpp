@@ -10,8 +10,7 @@
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
-#include "playback/ToolsMenu.h"
-#include "playlist/SongList.h"
+#include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
@@ -295,7 +294,7 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
     QCOMPARE(h.program->transport().LastFile, song);
     // Neither the playlist nor its positions are consulted.
     QCOMPARE(h.model().PlayIndex, playIndex);
-    QCOMPARE(h.model().List2.selected(), 0);
+    QCOMPARE(h.program->playlistWindow().List2->selectedRow(), 0);
     QCOMPARE(h.program->transport().TitleBanner,
              QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3") + QString(12, ' '));
     QCOMPARE(p.tagFlag->text(), QStringLiteral("No"));
@@ -386,13 +385,13 @@ void TestShade::previousInShuffledMode()
     Shade &s = h.shade();
     clickAt(s.NextS);
     clickAt(s.NextS);
-    const int playing = h.model().List3.selected();
-    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing));
+    const int playing = h.program->playlistWindow().List3->selectedRow();
+    QCOMPARE(h.program->transport().CurrentFile, h.model().SongPath(PlaylistModel::Pair::Shuffled, playing));
     QVERIFY(playing >= 1);
 
     clickAt(s.PreviousS);
-    QCOMPARE(h.model().List3.selected(), playing - 1);
-    QCOMPARE(h.program->transport().CurrentFile, h.model().List7.at(playing - 1));
+    QCOMPARE(h.program->playlistWindow().List3->selectedRow(), playing - 1);
+    QCOMPARE(h.program->transport().CurrentFile, h.model().SongPath(PlaylistModel::Pair::Shuffled, playing - 1));
     QCOMPARE(h.model().ShuffleIndex, qint16(shuffleIndexAfter));
     expectTransport(h, Look::Playing, true);
     h.stopPlaying();
@@ -409,7 +408,7 @@ void TestShade::pressedButtonsShowAgain()
     // What each song start sees of the button that started it.
     SkinImage *pressed = nullptr;
     std::optional<bool> shownDuringStart;
-    QObject::connect(&h.model().List2, &SongList::selectedChanged, &s, [&] {
+    QObject::connect(&h.model(), &PlaylistModel::songChosen, &s, [&] {
         if (pressed) {
             shownDuringStart = pressed->isShown();
         }
@@ -455,7 +454,7 @@ void TestShade::loadPlaylist()
     h.load(s.LoadS, std::nullopt);
     QCOMPARE(h.chooser->requests.constLast().title, QStringLiteral("Load Playlist"));
     QCOMPARE(h.program->PlaylistFile, firstList);
-    QCOMPARE(h.model().List1.items(), QStringList{first});
+    QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList{first});
     expectTransport(h, Look::Playing, true);
     expectSound(p, true);
 
@@ -464,7 +463,7 @@ void TestShade::loadPlaylist()
     const QString empty = h.writePlaylist({}, QStringLiteral("empty.m3u"));
     h.load(s.LoadS, empty);
     QCOMPARE(h.program->PlaylistFile, empty);
-    QCOMPARE(h.model().List1.count(), 0);
+    QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QCOMPARE(h.program->transport().LastFile, first);
     QVERIFY(!p.refreshTimer.isActive());
     expectSound(p, false);
@@ -475,7 +474,8 @@ void TestShade::loadPlaylist()
     clickAt(p.shuffleOnKey);
     h.load(s.LoadS, secondList);
     QCOMPARE(h.program->PlaylistFile, secondList);
-    QCOMPARE(h.model().List2.items(), QStringList({"tone1000_stereo_48000_cbr128.mp3", "short_b_880.mp3"}));
+    QCOMPARE(h.model().names(PlaylistModel::Pair::Normal),
+             QStringList({"tone1000_stereo_48000_cbr128.mp3", "short_b_880.mp3"}));
     QVERIFY(!h.model().ShuffleMode);
     QCOMPARE(h.program->transport().CurrentFile, second.at(0));
     QCOMPARE(h.model().PlayIndex, qint16(1));
