@@ -72,7 +72,7 @@ modules_opened() {
     local home song pid found=1
     home=$(mktemp -d -p "$unpacked")
     song=$home/silence.mp3
-    head -c 176400 /dev/zero | lame --quiet -r -s 44.1 --bitwidth 16 - "$song"
+    head -c 176400 /dev/zero | lame --quiet -r -s 44.1 --bitwidth 16 - "$song" 2>/dev/null
     HOME=$home VELLORO_SETTINGS=$home/settings.reg DBUS_SESSION_BUS_ADDRESS=unix:path=$home/no-bus \
         QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 "$unpacked/usr/bin/velloro" "$song" >/dev/null 2>&1 &
     pid=$!

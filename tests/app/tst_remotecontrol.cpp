@@ -108,7 +108,7 @@ private slots:
 
         control("--play");
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
-        QCOMPARE(copy.program->CurrentFile, fixture(First));
+        QCOMPARE(copy.program->transport().CurrentFile, fixture(First));
         const int atFirst = copy.model().PlayIndex;
         QVERIFY(player.pauseKey->isShown() && !player.playKey->isShown());
 
@@ -124,20 +124,20 @@ private slots:
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
 
         control("--next");
-        QTRY_COMPARE(copy.program->CurrentFile, fixture(Second));
+        QTRY_COMPARE(copy.program->transport().CurrentFile, fixture(Second));
         // As the Player's Previous button, whose steps through the list tst_player covers: back to the first.
         control("--previous");
         QTRY_COMPARE(copy.model().PlayIndex, atFirst);
-        QCOMPARE(copy.program->CurrentFile, fixture(First));
+        QCOMPARE(copy.program->transport().CurrentFile, fixture(First));
         QTRY_COMPARE(copy.status(), QStringLiteral("Playing"));
         control("--next");
-        QTRY_COMPARE(copy.program->CurrentFile, fixture(Second));
+        QTRY_COMPARE(copy.program->transport().CurrentFile, fixture(Second));
 
         control("--stop");
         QTRY_COMPARE(copy.status(), QStringLiteral("Stopped"));
         QVERIFY(player.playKey->isShown() && !player.stopKey->isShown());
         // Nothing of the controls reached the playlist.
-        QCOMPARE(copy.model().List1.count(), 3);
+        QCOMPARE(copy.model().count(PlaylistModel::Pair::Normal), 3);
     }
 };
 

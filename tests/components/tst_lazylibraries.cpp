@@ -6,6 +6,7 @@
 #include "core/LazyLibrary.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -108,7 +109,7 @@ private slots:
 
     void eachLibraryIsMappedFromItsFirstUseOn_data();
     void eachLibraryIsMappedFromItsFirstUseOn();
-    void tagReaderIsTakenFromBesideTheProgram();
+    void tagReaderIsTakenFromTheProgramsLibraryFolder();
 
     void missingLibraryFailsEachCall();
     void missingFunctionFailsItsCall();
@@ -185,17 +186,24 @@ void TestLazyLibraries::eachLibraryIsMappedFromItsFirstUseOn()
         QVERIFY(QFileInfo(work.filePath(output)).size() > 1000);
 }
 
-// Installed, the tag reader lies beside the program, and that copy is the one taken. A program outside the build
-// tree never takes the build tree's copy: without one beside it, it reads no tags.
-void TestLazyLibraries::tagReaderIsTakenFromBesideTheProgram()
+// Installed, the tag reader lies in the program's library folder (lib/.../velloro beside bin/ under the prefix),
+// and that copy is the one taken. A program outside the build tree never takes the build tree's copy: without one
+// in its library folder, it reads no tags.
+void TestLazyLibraries::tagReaderIsTakenFromTheProgramsLibraryFolder()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString program = folder.filePath(QStringLiteral("lazylibraries_probe"));
-    const QString module = folder.filePath(QStringLiteral("libvelloro_tagreader.so"));
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    const QDir bin(prefix.filePath(QStringLiteral("bin")));
+    const QDir modules(bin.filePath(QStringLiteral(VELLORO_MODULES_FROM_PROGRAM)));
+    QVERIFY(QDir().mkpath(bin.path()) && QDir().mkpath(modules.path()));
+    const QString program = bin.filePath(QStringLiteral("lazylibraries_probe"));
+    const QString module = modules.filePath(QStringLiteral("libvelloro_tagreader.so"));
     const QString song = fixtures::path(QStringLiteral("tagged_id3v2.mp3"));
     QVERIFY(QFile::copy(QStringLiteral(VELLORO_LAZY_PROBE), program));
     QVERIFY(QFile::copy(QStringLiteral(VELLORO_TAGREADER_MODULE), module));
+    // A copy beside the program is not one the program looks for.
+    QVERIFY(
+        QFile::copy(QStringLiteral(VELLORO_TAGREADER_MODULE), bin.filePath(QStringLiteral("libvelloro_tagreader.so"))));
 
     const ProbeRun installed = runProbe(program, {QStringLiteral("tags"), song});
     QVERIFY2(installed.failure.isEmpty(), qPrintable(installed.failure));

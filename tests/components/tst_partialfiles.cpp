@@ -89,7 +89,7 @@ private slots:
         for (const QString &path : {others, target, elsewhere, link})
             QVERIFY2(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), qPrintable(path));
 
-        QVERIFY(running.commit(error));
+        QVERIFY(running.commit(error, true));
         second.discard();
         QCOMPARE(entries(dir.path()),
                  QStringList({QStringLiteral(".other.mp3.abc123.part"), QStringLiteral(".song.mp3.link.part"),
