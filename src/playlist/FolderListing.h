@@ -5,7 +5,7 @@
 #include <QStringView>
 
 // What the directory panel's folder and file lists show of a folder on disk. Names and paths are file names as
-// base/FileName.h holds them: a name that is not UTF-8 keeps its bytes.
+// core/FileName.h holds them: a name that is not UTF-8 keeps its bytes.
 namespace folderlisting
 {
 

@@ -7,7 +7,7 @@
 
 // Files that come from outside the program: named on the command line, handed over by a second start, or
 // dropped from a file manager. They are sorted into songs to add and playlist files to load. Paths are file
-// names as base/FileName.h holds them.
+// names as core/FileName.h holds them.
 namespace outsidefiles
 {
 
@@ -33,7 +33,7 @@ QList<Step> SortOutsideFiles(const QStringList &paths);
 // from the folder the program was started in. Any other URL gives the empty text.
 QString LocalPath(const QString &argument, const QString &workingFolder);
 
-// The path of a file URL, its percent escapes taken as the name's bytes (base/FileName.h); the empty text for
+// The path of a file URL, its percent escapes taken as the name's bytes (core/FileName.h); the empty text for
 // any other URL. Qt's QUrl::toLocalFile reads them as UTF-8 and loses a name that is not.
 QString LocalFile(const QUrl &url);
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTypeInfo>
 
-// One song of the playlist: the file it plays (a file name as base/FileName.h holds it) and the name the lists
+// One song of the playlist: the file it plays (a file name as core/FileName.h holds it) and the name the lists
 // show for it.
 struct Song {
     QString path;
