@@ -4,12 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_dir=${VELLORO_BUILD_DIR:-build}
+build_dir=${VELLORO_BUILD_DIR:-build-bench}
 generator=()
 if command -v ninja >/dev/null 2>&1 && [ ! -f "$build_dir/Makefile" ]; then
     generator=(-G Ninja)
 fi
-cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build_dir" --target bench_play_once make_fixtures >/dev/null
 
 song="$build_dir/fixtures/tone440_stereo_44100_cbr128_60s.mp3"

@@ -21,6 +21,8 @@ done
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
+    # the compiler cache that lets the package build reuse the test build's objects
+    ccache
     # the fuzz build: clang and its libFuzzer and sanitizer runtimes
     clang libclang-rt-14-dev
     # toolkit

@@ -6,7 +6,7 @@
 #   scripts/test.sh [--sanitize | --fuzz] [ctest arguments...]
 #
 # Each kind of build lives in a folder of its own beside the others:
-#   build           (no option) the normal build: the program, its tests and the benchmarks
+#   build           (no option) the normal build: the program and its tests (the benchmarks build in build-bench/)
 #   build-sanitize  --sanitize: the tests under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included; any
 #                   report, in a test or in a program it starts, fails the run
 #   build-fuzz      --fuzz: clang with libFuzzer; each fuzz target fuzzes for a bounded time from its seed corpus
@@ -26,6 +26,7 @@ targets=()
 case $mode in
 normal)
     build_dir=${VELLORO_BUILD_DIR:-build}
+    config+=(-DVELLORO_BENCH=OFF)
     ;;
 sanitize)
     build_dir=${VELLORO_BUILD_DIR:-build-sanitize}
