@@ -17,6 +17,10 @@ int main(int argc, char **argv)
     }
     DriveSearch search;
     search.setRoots(roots);
-    std::printf("%lld\n", static_cast<long long>(search.run().size()));
-    return 0;
+    QObject::connect(&search, &DriveSearch::finished, &app, [](const QStringList &found) {
+        std::printf("%lld\n", static_cast<long long>(found.size()));
+        QCoreApplication::quit();
+    });
+    search.start();
+    return QCoreApplication::exec();
 }

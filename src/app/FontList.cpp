@@ -4,45 +4,19 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontList::FontList() : thread_([this] { read(); }) {}
-
-FontList::~FontList()
+FontList::FontList()
 {
-    finish();
-}
-
-void FontList::finish()
-{
-    if (!thread_.joinable()) {
-        return;
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        if (application_ == Application::Starting) {
-            application_ = Application::Gone;
-        }
-    }
-    changed_.notify_one();
-    thread_.join();
+    // Loaded into the library's current configuration, which Qt's font database then uses as it is.
+    work_.start([](BackgroundWork::Task &) { FcInit(); });
 }
 
 void FontList::applicationReady()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        application_ = Application::Ready;
-    }
-    changed_.notify_one();
+    // Queued behind the configuration's load, which it reads.
+    work_.start([](BackgroundWork::Task &) { QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")); });
 }
 
-void FontList::read()
+void FontList::finish()
 {
-    // Loaded into the library's current configuration, which Qt's font database then uses as it is.
-    FcInit();
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return application_ != Application::Starting; });
-    if (application_ == Application::Ready) {
-        lock.unlock();
-        QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"));
-    }
+    work_.wait();
 }

@@ -3,6 +3,7 @@
 #include "app/AccessibleNames.h"
 #include "base/Skin.h"
 #include "codec/frmDecoder.h"
+#include "core/MissingLibraries.h"
 #include "playback/About.h"
 #include "playback/Player.h"
 #include "playback/ToolsMenu.h"
@@ -25,6 +26,9 @@ Program::Program(Services services)
     UseSkinResources();
     settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
                                                 : std::make_unique<General>(*messages_, services.settingsPath);
+    // Queued also from this thread: the box never opens in the middle of the call that needed the library.
+    connect(&MissingLibraries::instance(), &MissingLibraries::reported, this, &Program::tellMissingLibraries,
+            Qt::QueuedConnection);
 }
 
 Program::~Program()
@@ -44,11 +48,16 @@ Transport &Program::transport()
 {
     if (!transport_) {
         transport_ = std::make_unique<Transport>(playlist_, *random_);
-        // A drive search holds the event loop it runs in until its walk is over; an end of the program stops the
-        // walk, so that the program ends at once instead of after the whole walk.
+        // An end of the program stops a drive search's walk, which the engine then waits for as it goes.
         connect(this, &Program::ending, transport_.get(), [this] { transport_->engine().StopSearch(); });
     }
     return *transport_;
+}
+
+void Program::tellMissingLibraries()
+{
+    for (const LibraryNeed &library : MissingLibraries::instance().takeUntold())
+        messages_->showOk(MissingLibraries::message(library));
 }
 
 Player &Program::player()

@@ -100,6 +100,9 @@ signals:
     void ending();
 
 private:
+    // One message for each library that could not be loaded and was not told yet in this run.
+    void tellMissingLibraries();
+
     std::unique_ptr<MessageSeam> messages_;
     std::unique_ptr<FileChooser> chooser_;
     std::unique_ptr<RandomSource> random_;

@@ -3,7 +3,6 @@
 #include "components/ConversionOutput.h"
 
 #include <QFile>
-#include <QMetaObject>
 #include <QPointer>
 
 #include <exception>
@@ -53,7 +52,6 @@ struct ConversionRunner::Job {
     QString input;
     QString output;
     bool replaceExisting = true;
-    std::atomic<bool> cancelled{false};
     ConversionOutput file;
 };
 
@@ -85,7 +83,7 @@ QString refusal(const QString &input, const QString &output)
 
 ConversionRunner::ConversionRunner(QObject *owner, std::function<void(qint32)> progress,
                                    std::function<void(ConversionEnd)> finished)
-    : owner_(owner), progress_(std::move(progress)), finished_(std::move(finished))
+    : owner_(owner), progress_(std::move(progress)), finished_(std::move(finished)), work_(owner)
 {
 }
 
@@ -97,29 +95,27 @@ ConversionRunner::~ConversionRunner()
 void ConversionRunner::start(const QString &input, const QString &output, Conversion conversion, bool replaceExisting)
 {
     stop();
-    const quint64 generation = ++generation_;
     running_ = true;
     job_ = std::make_shared<Job>();
     job_->input = input;
     job_->output = output;
     job_->replaceExisting = replaceExisting;
 
-    auto report = [this, generation](qint32 position) {
-        QMetaObject::invokeMethod(
-            owner_, [this, generation, position] { deliverProgress(generation, position); }, Qt::QueuedConnection);
-    };
-    worker_ = std::thread([this, job = job_, conversion = std::move(conversion), report, generation] {
+    work_.start([this, job = job_, conversion = std::move(conversion)](BackgroundWork::Task &work) {
+        const auto report = [this, &work](qint32 position) {
+            work.post([this, position] { deliverProgress(position); });
+        };
         bool converted = false;
         bool shortOfInput = false;
-        ConversionTask task(job->input, -1, job->cancelled, report);
+        ConversionTask task(job->input, -1, work.cancelFlag(), report);
         if (const QString reason = refusal(job->input, job->output); !reason.isEmpty()) {
             task.fail(reason);
         } else if (QString error; !job->file.create(job->output, error)) {
             task.fail(error);
         } else {
-            ConversionTask writing(job->input, job->file.fd(), job->cancelled, report);
+            ConversionTask writing(job->input, job->file.fd(), work.cancelFlag(), report);
             try {
-                converted = conversion(writing) && !job->cancelled;
+                converted = conversion(writing) && !work.cancelled();
             } catch (const std::exception &e) {
                 writing.fail(QString::fromLocal8Bit(e.what()));
             }
@@ -128,9 +124,7 @@ void ConversionRunner::start(const QString &input, const QString &output, Conver
             else
                 job->file.discard();
         }
-        QMetaObject::invokeMethod(
-            owner_, [this, generation, converted, shortOfInput] { deliverEnd(generation, converted, shortOfInput); },
-            Qt::QueuedConnection);
+        work.post([this, converted, shortOfInput] { deliverEnd(converted, shortOfInput); });
     });
 }
 
@@ -138,35 +132,25 @@ void ConversionRunner::stop()
 {
     if (!running_)
         return;
-    job_->cancelled = true;
-    join();
+    work_.drop();
+    work_.wait();
     // The worker may have finished well, with its file waiting for the rename that now never comes.
     job_->file.discard();
     job_.reset();
     running_ = false;
-    ++generation_;
 }
 
-void ConversionRunner::join()
+void ConversionRunner::deliverProgress(qint32 position)
 {
-    if (worker_.joinable())
-        worker_.join();
-}
-
-void ConversionRunner::deliverProgress(quint64 generation, qint32 position)
-{
-    if (!running_ || generation != generation_)
-        return;
     // A copy: a receiver of the event may end the component, and with it this runner.
     const auto progress = progress_;
     progress(position);
 }
 
-void ConversionRunner::deliverEnd(quint64 generation, bool converted, bool shortOfInput)
+void ConversionRunner::deliverEnd(bool converted, bool shortOfInput)
 {
-    if (!running_ || generation != generation_)
-        return;
-    join();
+    // The job posted this as its last act: the wait is for its return.
+    work_.wait();
     ConversionEnd end = ConversionEnd::Failed;
     if (converted) {
         QString error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BackgroundWork.h"
+
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 
 Q_DECLARE_LOGGING_CATEGORY(lcConversion)
 
@@ -90,16 +91,15 @@ public:
 private:
     struct Job;
 
-    void deliverProgress(quint64 generation, qint32 position);
-    void deliverEnd(quint64 generation, bool converted, bool shortOfInput);
-    void join();
+    void deliverProgress(qint32 position);
+    void deliverEnd(bool converted, bool shortOfInput);
 
     QObject *owner_;
     std::function<void(qint32)> progress_;
     std::function<void(ConversionEnd)> finished_;
     std::shared_ptr<Job> job_;
-    std::thread worker_;
-    // Counts started jobs; events of any job but the current running one are dropped on arrival.
-    quint64 generation_ = 0;
     bool running_ = false;
+    // Last: it ends, and its job with it, before anything the job uses goes. A stopped job's events are dropped
+    // by it, also those already on their way.
+    BackgroundWork work_;
 };

@@ -2,9 +2,7 @@
 
 #include "core/FileName.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QStorageInfo>
 
 #include <dirent.h>
@@ -180,40 +178,29 @@ void findMp3Files(const QStringList &roots, const std::atomic<bool> &stop, QStri
 
 } // namespace drivesearch
 
-DriveSearch::DriveSearch(QObject *parent) : QObject(parent) {}
+DriveSearch::DriveSearch(QObject *parent) : QObject(parent), work_(this) {}
 
-DriveSearch::~DriveSearch()
-{
-    stop_ = true;
-    if (worker_.joinable())
-        worker_.join();
-}
+DriveSearch::~DriveSearch() = default;
 
-QStringList DriveSearch::run()
+void DriveSearch::start()
 {
-    if (running_)
-        return {};
-    const QStringList roots = roots_.isEmpty() ? mountedLocalRoots() : roots_;
-    QStringList found;
-    QEventLoop loop;
-    const QPointer<DriveSearch> self(this);
-    stop_ = false;
+    // What an earlier search still has to report would land on this one.
+    work_.drop();
     running_ = true;
-    worker_ = std::thread([this, &roots, &found, &loop] {
-        drivesearch::findMp3Files(roots, stop_, found);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    const QStringList roots = roots_.isEmpty() ? mountedLocalRoots() : roots_;
+    work_.start([this, roots](BackgroundWork::Task &task) {
+        QStringList found;
+        drivesearch::findMp3Files(roots, task.cancelFlag(), found);
+        task.post([this, found] {
+            running_ = false;
+            emit finished(found);
+        });
     });
-    loop.exec();
-    if (!self)
-        return found; // deleted from an event handler meanwhile; its destructor stopped and joined the walk
-    worker_.join();
-    running_ = false;
-    return found;
 }
 
 void DriveSearch::stop()
 {
-    stop_ = true;
+    work_.cancel();
 }
 
 bool DriveSearch::isRunning() const

@@ -9,7 +9,9 @@
 namespace
 {
 
-LazyLibrary lame({"libmp3lame.so.0"}, lcEngine());
+LazyLibrary lame({"libmp3lame.so.0"}, lcEngine(),
+                 {QStringLiteral("libmp3lame.so.0"), QStringLiteral("libmp3lame0"),
+                  QStringLiteral("encode MP3 files")});
 
 } // namespace
 

@@ -9,7 +9,9 @@
 namespace
 {
 
-LazyLibrary mpg123({"libmpg123.so.0"}, lcEngine());
+LazyLibrary mpg123({"libmpg123.so.0"}, lcEngine(),
+                   {QStringLiteral("libmpg123.so.0"), QStringLiteral("libmpg123-0"),
+                    QStringLiteral("play or convert MP3 files")});
 
 constexpr const char *Missing = "the MP3 decoder library (libmpg123.so.0) is missing";
 

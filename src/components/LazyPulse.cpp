@@ -9,7 +9,9 @@
 namespace
 {
 
-LazyLibrary pulse({"libpulse.so.0"}, lcEngine());
+LazyLibrary pulse({"libpulse.so.0"}, lcEngine(),
+                  {QStringLiteral("libpulse.so.0"), QStringLiteral("libpulse0"),
+                   QStringLiteral("play sound through the sound server")});
 
 constexpr const char *Missing = "the sound server's client library (libpulse.so.0) is missing";
 

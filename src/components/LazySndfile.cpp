@@ -9,7 +9,9 @@
 namespace
 {
 
-LazyLibrary sndfile({"libsndfile.so.1"}, lcEngine());
+LazyLibrary sndfile({"libsndfile.so.1"}, lcEngine(),
+                    {QStringLiteral("libsndfile.so.1"), QStringLiteral("libsndfile1"),
+                     QStringLiteral("read or write WAV files")});
 
 constexpr const char *Missing = "the sound-file library (libsndfile.so.1) is missing";
 

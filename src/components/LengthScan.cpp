@@ -2,19 +2,13 @@
 
 #include "components/EngineLog.h"
 
-LengthScan::LengthScan(UniqueFd fd, Done done) : fd_(std::move(fd))
+LengthScan::LengthScan(UniqueFd fd, QObject *owner, Done done) : fd_(std::move(fd)), work_(owner)
 {
-    thread_ = std::thread([this, done = std::move(done)] {
-        const std::optional<Mp3Scan> scan = Mp3Decoder::scan(fd_.get(), cancel_);
+    work_.start([fd = fd_.get(), done = std::move(done)](BackgroundWork::Task &task) {
+        const std::optional<Mp3Scan> scan = Mp3Decoder::scan(fd, task.cancelFlag());
         if (scan)
-            done(*scan);
-        else if (!cancel_.load())
+            task.post([done, found = *scan] { done(found); });
+        else if (!task.cancelled())
             qCWarning(lcEngine) << "the length scan found no frames; the estimated length stays";
     });
-}
-
-LengthScan::~LengthScan()
-{
-    cancel_.store(true);
-    thread_.join();
 }

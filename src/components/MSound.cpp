@@ -18,6 +18,7 @@ MSound::MSound(QObject *parent)
 {
     connect(engine_.get(), &MSoundEngine::playEnded, this, &MSound::PlayEnded);
     connect(engine_.get(), &MSoundEngine::lengthChanged, this, &MSound::SongLengthChanged);
+    connect(search_.get(), &DriveSearch::finished, this, &MSound::SearchEnded);
 }
 
 MSound::~MSound() = default;
@@ -138,9 +139,9 @@ qint32 MSound::Frequency() const
     return engine_->rate();
 }
 
-QStringList MSound::SearchFiles()
+void MSound::SearchFiles()
 {
-    return search_->run();
+    search_->start();
 }
 
 void MSound::StopSearch()

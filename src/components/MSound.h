@@ -63,10 +63,9 @@ public:
     qint32 BitRate() const;
     qint32 Frequency() const;
 
-    // Full paths of every MP3 file on the mounted local volumes (or under the roots set for tests). The walk
-    // runs on a worker thread while this call keeps the event loop turning, so windows stay live and a
-    // StopSearch from one of their events ends it early with what was found so far.
-    QStringList SearchFiles();
+    // Searches the mounted local volumes (or the roots set for tests) for MP3 files off the user-interface thread;
+    // SearchEnded brings their full paths. A StopSearch meanwhile ends it early with what was found so far.
+    void SearchFiles();
     void StopSearch();
     bool IsSearching() const;
     // Replaces the mounted volumes as the places SearchFiles walks; an empty list restores the volumes.
@@ -82,6 +81,8 @@ signals:
     // cannot fill; the frames of either are counted while it plays, and this comes once the count is in. The
     // count is the length that plays.
     void SongLengthChanged();
+    // The search that SearchFiles started is over: the files it found, none when it found nothing.
+    void SearchEnded(const QStringList &found);
 
 private:
     std::unique_ptr<MSoundEngine> engine_;

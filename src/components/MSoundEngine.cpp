@@ -190,10 +190,8 @@ void MSoundEngine::startLengthScan(const Mp3Decoder &decoder)
         qCWarning(lcEngine) << "no descriptor for the length scan; the estimated length stays";
         return;
     }
-    scan_ = std::make_unique<LengthScan>(std::move(fd), [this, song = song_](const Mp3Scan &scan) {
-        QMetaObject::invokeMethod(
-            this, [this, song, scan] { onScanned(song, scan); }, Qt::QueuedConnection);
-    });
+    scan_ = std::make_unique<LengthScan>(std::move(fd), this,
+                                         [this, song = song_](const Mp3Scan &scan) { onScanned(song, scan); });
 }
 
 void MSoundEngine::onScanned(quint64 song, const Mp3Scan &scan)

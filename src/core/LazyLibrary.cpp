@@ -7,8 +7,8 @@
 
 #include <dlfcn.h>
 
-LazyLibrary::LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log)
-    : names_(std::move(names)), log_(log)
+LazyLibrary::LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log, LibraryNeed need)
+    : names_(std::move(names)), log_(log), need_(std::move(need))
 {
 }
 
@@ -44,6 +44,8 @@ void *LazyLibrary::handle()
             errors << QStringLiteral("no place to look for it");
         qCWarning(log_).noquote() << "a library the program needs cannot be loaded:"
                                   << errors.join(QLatin1String("; "));
+        if (!need_.file.isEmpty())
+            MissingLibraries::instance().report(need_);
     });
     return handle_;
 }

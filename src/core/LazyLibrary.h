@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MissingLibraries.h"
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,13 +16,16 @@ class QLoggingCategory;
 // The library is opened once, on the first call that needs it (RTLD_NOW | RTLD_LOCAL, so that nothing of it
 // resolves lazily later or mixes with the program's own names), and stays open for the life of the program.
 // When it cannot be opened, or lacks a function, the program goes on: the call that needed it fails the way the
-// library itself reports a failure, and the log of the part that opens it says why, once.
+// library itself reports a failure, and the log of the part that opens it says why, once. A library that the user
+// can install on its own (a component's library, not one of the program's modules) is also reported, once, to
+// MissingLibraries, from which the program tells the user what to install.
 class LazyLibrary
 {
 public:
     // `names` are tried in order as given to dlopen: a versioned soname, or the path of a file. A library or a
     // function that cannot be had is told in `log`, the category of the part of the program that needs it.
-    LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log);
+    // `need`, when it names a file, is what MissingLibraries is told when none of the names opens.
+    LazyLibrary(std::vector<std::string> names, const QLoggingCategory &log, LibraryNeed need = {});
     ~LazyLibrary() = default;
 
     LazyLibrary(const LazyLibrary &) = delete;
@@ -48,6 +53,7 @@ public:
 private:
     std::vector<std::string> names_;
     const QLoggingCategory &log_;
+    LibraryNeed need_;
     std::once_flag opened_;
     void *handle_ = nullptr;
     std::string openedName_;

@@ -27,6 +27,8 @@ class DirectoryPanel : public QWidget
 public:
     // Created hidden, inside the playlist window, in the layout for the screen's density, showing `place`.
     DirectoryPanel(Program &program, DirectoryPlace place, QWidget *parent);
+    // A search still running when the panel goes reports to nobody: its wait cursor goes with the panel.
+    ~DirectoryPanel() override;
 
     // The panel's drive (the drive list's value, as the list shows it), folder path and file-list path, as saved
     // at exit and restored at start.
@@ -50,7 +52,8 @@ public:
     void openPanel();
     // What the Searchcpu button does. Alternate presses search and stop: the press that starts a search sets the
     // searching flag, which only the next press clears (stopping the search if it still runs), so two searches
-    // in a row take three presses. Found files are appended to the playlist; nothing plays.
+    // in a row take three presses. Found files are appended to the playlist when the search ends, also the files
+    // a stopped search found so far; nothing plays.
     void searchDrives();
     bool searching() const { return searching_; }
 
@@ -82,11 +85,14 @@ private:
     void fileClick();
     void loadDirectory();
     void addFilesAfterSelection();
+    void searchEnded(const QStringList &found);
     void showSearchButton();
 
     Program &program_;
     DirectoryPlace place_;
     bool drivesGiven_ = false;
     bool searching_ = false;
+    bool searchCursor_ = false;
+    QMetaObject::Connection searchReports_;
     bool smallFonts_ = false;
 };

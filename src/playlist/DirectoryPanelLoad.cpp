@@ -40,33 +40,48 @@ void DirectoryPanel::addFilesAfterSelection()
         File1->setListIndex(File1->listIndex() + 1);
 }
 
+DirectoryPanel::~DirectoryPanel()
+{
+    if (searchCursor_)
+        QApplication::restoreOverrideCursor();
+}
+
 void DirectoryPanel::searchDrives()
 {
     MSound &engine = program_.transport().engine();
     if (searching_) {
         engine.StopSearch();
         searching_ = false;
-    } else {
-        searching_ = true;
+        showSearchButton();
+        return;
+    }
+    searching_ = true;
+    // A search stopped by the press before may not have reported yet: its cursor is still the one shown.
+    if (!searchCursor_) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        // Window events go on while the engine searches; the next press of Searchcpu lands in the branch above.
-        const QStringList found = engine.SearchFiles();
-        if (found.isEmpty()) {
-            QApplication::restoreOverrideCursor();
-            showSearchButton();
-            return;
-        }
-        PlaylistModel &model = program_.playlist();
+        searchCursor_ = true;
+    }
+    if (!searchReports_)
+        searchReports_ = connect(&engine, &MSound::SearchEnded, this, &DirectoryPanel::searchEnded);
+    // Window events go on while the engine searches; the next press of Searchcpu lands in the branch above.
+    engine.SearchFiles();
+}
+
+void DirectoryPanel::searchEnded(const QStringList &found)
+{
+    if (!found.isEmpty()) {
         // A full playlist takes nothing more: the append ends at the first path that does not fit.
         QList<Song> songs;
         songs.reserve(found.size());
         for (const QString &path : found)
             songs.append(Song::fromPath(path));
-        model.AddSongs(std::move(songs));
+        program_.playlist().AddSongs(std::move(songs));
+    }
+    if (searchCursor_) {
         QApplication::restoreOverrideCursor();
+        searchCursor_ = false;
     }
     showSearchButton();
-    engine.StopSearch();
 }
 
 void DirectoryPanel::showSearchButton()

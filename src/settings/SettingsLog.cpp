@@ -1,3 +1,4 @@
 #include "settings/SettingsLog.h"
 
-Q_LOGGING_CATEGORY(lcSettings, "velloro.settings", QtCriticalMsg)
+// Warnings by default: settings that are not kept reach whoever runs the program from a terminal.
+Q_LOGGING_CATEGORY(lcSettings, "velloro.settings", QtWarningMsg)

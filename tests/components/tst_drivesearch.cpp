@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -86,6 +87,16 @@ void makeLargeTree(const QString &root)
     }
 }
 
+// Runs a search to its end, as the playlist window does, and gives what it reported.
+QStringList searchAll(DriveSearch &search)
+{
+    QSignalSpy finished(&search, &DriveSearch::finished);
+    search.start();
+    if (!finished.wait(60000) || finished.size() != 1)
+        return {QStringLiteral("no single report")};
+    return finished.takeFirst().at(0).toStringList();
+}
+
 bool canList(const QString &folder)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
@@ -106,6 +117,7 @@ private slots:
     void reportsEachFileOnceForOverlappingRoots();
     void passesOverUnreadableFolders();
     void stopFromAnEventEndsTheSearchEarly();
+    void aNewSearchReplacesTheRunningOne();
     void deletedDuringTheSearch();
     void fileSystemTypes_data();
     void fileSystemTypes();
@@ -141,7 +153,7 @@ void TestDriveSearch::findsEveryMp3OnceWithoutFollowingLinks()
 
     DriveSearch search;
     search.setRoots({t});
-    QCOMPARE(sorted(search.run()), sorted(expected));
+    QCOMPARE(sorted(searchAll(search)), sorted(expected));
     QVERIFY(!search.isRunning());
 }
 
@@ -179,7 +191,7 @@ void TestDriveSearch::reportsEachFileOnceForOverlappingRoots()
 
     DriveSearch search;
     search.setRoots(absoluteRoots);
-    QCOMPARE(sorted(search.run()), sorted(absoluteExpected));
+    QCOMPARE(sorted(searchAll(search)), sorted(absoluteExpected));
 }
 
 void TestDriveSearch::passesOverUnreadableFolders()
@@ -205,7 +217,7 @@ void TestDriveSearch::passesOverUnreadableFolders()
         }
         DriveSearch search;
         search.setRoots({t});
-        found = search.run();
+        found = searchAll(search);
     }
     QVERIFY(
         QFile::setPermissions(t + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
@@ -223,28 +235,32 @@ void TestDriveSearch::stopFromAnEventEndsTheSearchEarly()
 
     DriveSearch search;
     search.setRoots({tree.path()});
+    QSignalSpy finished(&search, &DriveSearch::finished);
 
     // An idle timer ticks each time the event loop has nothing else to do; it stops the search on its fifth tick.
     int ticks = 0;
     bool runningWhenStopped = false;
-    QStringList nestedRun = {"not called"};
     QTimer ticker;
     ticker.setInterval(0);
     connect(&ticker, &QTimer::timeout, this, [&] {
         if (++ticks == 5) {
-            runningWhenStopped = search.isRunning();
-            nestedRun = search.run(); // a search is under way: returns at once with nothing
+            runningWhenStopped = search.isRunning() && finished.isEmpty();
             search.stop();
         }
     });
     ticker.start();
-    const QStringList partial = search.run();
+    search.start();
+    // The caller is not held: the walk has begun and reports later.
+    QVERIFY(search.isRunning());
+    QVERIFY(finished.isEmpty());
+    QVERIFY(finished.wait(60000));
     ticker.stop();
 
     QVERIFY(ticks >= 5);
     QVERIFY(runningWhenStopped);
-    QVERIFY(nestedRun.isEmpty());
     QVERIFY(!search.isRunning());
+    QCOMPARE(finished.size(), 1);
+    const QStringList partial = finished.takeFirst().at(0).toStringList();
     QVERIFY2(partial.size() < folders * filesPerFolder, qPrintable(QString::number(partial.size())));
     const QSet<QString> unique(partial.begin(), partial.end());
     QCOMPARE(unique.size(), partial.size());
@@ -253,10 +269,31 @@ void TestDriveSearch::stopFromAnEventEndsTheSearchEarly()
 
     // A stop while nothing runs does not carry over: the next search walks the whole tree.
     search.stop();
-    const QStringList complete = search.run();
+    const QStringList complete = searchAll(search);
     QCOMPARE(complete.size(), folders * filesPerFolder);
     for (const QString &path : partial)
         QVERIFY(complete.contains(path));
+}
+
+// A search started while one runs, even one told to stop, replaces it: one report comes, the new search's, whole.
+void TestDriveSearch::aNewSearchReplacesTheRunningOne()
+{
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    makeLargeTree(tree.path());
+
+    DriveSearch search;
+    search.setRoots({tree.path()});
+    QSignalSpy finished(&search, &DriveSearch::finished);
+    search.start();
+    search.stop();
+    search.start();
+    QVERIFY(finished.wait(60000));
+    // Anything the first walk posted would be queued before the second walk's report.
+    QCoreApplication::processEvents();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toStringList().size(), folders * filesPerFolder);
+    QVERIFY(!search.isRunning());
 }
 
 void TestDriveSearch::deletedDuringTheSearch()
@@ -267,6 +304,8 @@ void TestDriveSearch::deletedDuringTheSearch()
 
     QPointer<DriveSearch> search = new DriveSearch;
     search->setRoots({tree.path()});
+    bool reported = false;
+    connect(search, &DriveSearch::finished, this, [&] { reported = true; });
     QTimer ticker;
     ticker.setInterval(0);
     int ticks = 0;
@@ -275,12 +314,12 @@ void TestDriveSearch::deletedDuringTheSearch()
             delete search.data(); // as when the window that owns the engine goes away
     });
     ticker.start();
-    const QStringList found = search->run();
+    search->start();
+    QTRY_VERIFY(search.isNull());
     ticker.stop();
-
-    QVERIFY(search.isNull());
-    QVERIFY(ticks >= 3);
-    QVERIFY(found.size() < folders * filesPerFolder);
+    // Whatever the walk posted before it was stopped goes with the object.
+    QCoreApplication::processEvents();
+    QVERIFY(!reported);
 }
 
 void TestDriveSearch::fileSystemTypes_data()

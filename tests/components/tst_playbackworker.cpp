@@ -283,7 +283,7 @@ private slots:
     void stalledOutputEndsTheSongAfterTheGrace();
     void releasedOutputPicksUpWhereItWas();
     void volumeGoesToTheOutputAndTheSamplesStayTheSongs();
-    void engineLogIsQuietUntilSwitchedOn();
+    void engineLogShowsWarningsByDefault();
 };
 
 void TestPlaybackWorker::playsToTheEndAndEndsOnce_data()
@@ -681,9 +681,10 @@ void TestPlaybackWorker::volumeGoesToTheOutputAndTheSamplesStayTheSongs()
     QCOMPARE(rig.server.last().volumes, std::vector<Gains>({{1.0, 0.7}}));
 }
 
-// The engine's log says nothing by default; switched on through QT_LOGGING_RULES it tells of a refused output
-// and of the silent sink taking its place. Each case runs this test program again with only the refusal test.
-void TestPlaybackWorker::engineLogIsQuietUntilSwitchedOn()
+// The engine's warnings reach standard error by default, its other lines only when switched on through
+// QT_LOGGING_RULES, which can also silence the warnings. Each case runs this test program again with only the
+// refusal test.
+void TestPlaybackWorker::engineLogShowsWarningsByDefault()
 {
     const auto runRefusal = [](const QString &rules) {
         QProcess child;
@@ -697,18 +698,22 @@ void TestPlaybackWorker::engineLogIsQuietUntilSwitchedOn()
         child.waitForFinished(60000);
         return QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
     };
-    const QString quiet = runRefusal(QString());
-    QVERIFY2(quiet.contains(QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputPlaysSilently")),
-             qPrintable(quiet));
-    QVERIFY2(!quiet.contains(QStringLiteral("refused to start")) && !quiet.contains(QStringLiteral("silent sink")),
-             qPrintable(quiet));
+    const QString refused = QStringLiteral("the sound output refused to start; the song plays on a silent sink");
+    const QString sink = QStringLiteral("silent sink for 44100 Hz, 2 channels (the sound output failed)");
+    const QString passed = QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputPlaysSilently");
+
+    const QString byDefault = runRefusal(QString());
+    QVERIFY2(byDefault.contains(passed), qPrintable(byDefault));
+    QVERIFY2(byDefault.contains(refused) && !byDefault.contains(sink), qPrintable(byDefault));
+
+    const QString silenced = runRefusal(QStringLiteral("velloro.engine.warning=false"));
+    QVERIFY2(silenced.contains(passed), qPrintable(silenced));
+    QVERIFY2(!silenced.contains(refused) && !silenced.contains(sink), qPrintable(silenced));
 
     const QString told = runRefusal(QStringLiteral("velloro.engine*=true"));
     QVERIFY2(told.contains(QStringLiteral("QWARN") + QStringLiteral("  : TestPlaybackWorker")), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("the sound output refused to start; the song plays on a silent sink")),
-             qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("silent sink for 44100 Hz, 2 channels (the sound output failed)")),
-             qPrintable(told));
+    QVERIFY2(told.contains(refused), qPrintable(told));
+    QVERIFY2(told.contains(sink), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackWorker)

@@ -6,6 +6,7 @@
 #include "core/FileName.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
+#include "components/MSound.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FileListBox.h"
@@ -25,9 +26,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -84,6 +85,14 @@ struct Harness {
 
     void openPanel() { release(window().LoadDir); }
 
+    // A press of Searchcpu that starts a search, and the search's end: true once the search has reported.
+    bool searchByButton()
+    {
+        QSignalSpy ended(&player().transport().engine(), &MSound::SearchEnded);
+        release(window().Searchcpu);
+        return ended.wait(60000);
+    }
+
     static void release(SkinImage *button)
     {
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(2, 2));
@@ -135,6 +144,16 @@ QStringList under(const QString &folder, const QStringList &names)
 bool waitCursorShown()
 {
     return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// What the engine's search finds under its roots, straight from the engine.
+QStringList searchedFiles(MSound &engine)
+{
+    QSignalSpy ended(&engine, &MSound::SearchEnded);
+    engine.SearchFiles();
+    if (!ended.wait(60000))
+        return {};
+    return ended.at(0).at(0).toStringList();
 }
 
 } // namespace
@@ -517,14 +536,16 @@ void TestDirectoryPanel::searchAppendsThenStopsThenSearchesAgain()
         QVERIFY(touch(tree + name));
     MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
-    const QStringList found = engine.SearchFiles();
+    const QStringList found = searchedFiles(engine);
     QCOMPARE(found.size(), 3);
     h.model().AddSong(QStringLiteral("/before.mp3"));
 
-    bool busyDuringSearch = false;
-    QTimer::singleShot(0, this, [&] { busyDuringSearch = engine.IsSearching() && waitCursorShown(); });
+    QSignalSpy ended(&engine, &MSound::SearchEnded);
     Harness::release(h.window().Searchcpu);
-    QVERIFY(busyDuringSearch);
+    // The press returns at once, with the search under way and the window waiting for it.
+    QVERIFY(engine.IsSearching() && waitCursorShown());
+    QCOMPARE(h.paths(), QStringList{QStringLiteral("/before.mp3")});
+    QVERIFY(ended.wait(60000));
     QCOMPARE(h.paths(), QStringList{QStringLiteral("/before.mp3")} + found);
     QStringList names = {QStringLiteral("before.mp3")};
     for (const QString &path : found)
@@ -539,7 +560,7 @@ void TestDirectoryPanel::searchAppendsThenStopsThenSearchesAgain()
     QVERIFY(!h.panel().searching());
     QCOMPARE(h.paths().size(), 4);
     // The third press searches again and appends the same files once more.
-    Harness::release(h.window().Searchcpu);
+    QVERIFY(h.searchByButton());
     QCOMPARE(h.paths(), QStringList{QStringLiteral("/before.mp3")} + found + found);
     QCOMPARE(h.names().size(), 7);
 }
@@ -553,7 +574,7 @@ void TestDirectoryPanel::searchFindingNothingLeavesTheListAndFlag()
     h.player().transport().engine().SetSearchRoots({tree});
     h.model().AddSong(QStringLiteral("/kept.mp3"));
 
-    Harness::release(h.window().Searchcpu);
+    QVERIFY(h.searchByButton());
     QCOMPARE(h.paths(), QStringList{QStringLiteral("/kept.mp3")});
     QCOMPARE(h.names(), QStringList{QStringLiteral("kept.mp3")});
     QVERIFY(!QApplication::overrideCursor());
@@ -564,7 +585,7 @@ void TestDirectoryPanel::searchFindingNothingLeavesTheListAndFlag()
     QVERIFY(touch(tree + QStringLiteral("/late.mp3")));
     Harness::release(h.window().Searchcpu);
     QCOMPARE(h.paths().size(), 1);
-    Harness::release(h.window().Searchcpu);
+    QVERIFY(h.searchByButton());
     QCOMPARE(h.paths(), (QStringList{QStringLiteral("/kept.mp3"), tree + QStringLiteral("/late.mp3")}));
     QCOMPARE(h.names().size(), 2);
 }
@@ -585,14 +606,13 @@ void TestDirectoryPanel::secondPressStopsARunningSearch()
     MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
 
-    bool stoppedWhileSearching = false;
-    QTimer::singleShot(0, this, [&] {
-        stoppedWhileSearching = engine.IsSearching() && h.panel().searching() && waitCursorShown();
-        Harness::release(h.window().Searchcpu);
-        stoppedWhileSearching = stoppedWhileSearching && !h.panel().searching();
-    });
+    QSignalSpy ended(&engine, &MSound::SearchEnded);
     Harness::release(h.window().Searchcpu);
-    QVERIFY(stoppedWhileSearching);
+    QVERIFY(engine.IsSearching() && h.panel().searching() && waitCursorShown());
+    Harness::release(h.window().Searchcpu);
+    QVERIFY(!h.panel().searching());
+    // What the stopped search found so far still comes, and is appended.
+    QVERIFY(ended.wait(60000));
     QVERIFY(!engine.IsSearching());
     const int partial = h.paths().size();
     QVERIFY2(partial < Folders * PerFolder, qPrintable(QString::number(partial)));
@@ -602,7 +622,7 @@ void TestDirectoryPanel::secondPressStopsARunningSearch()
     QVERIFY(!h.panel().searching());
 
     // The stop cleared the flag, so the next press searches the whole tree.
-    Harness::release(h.window().Searchcpu);
+    QVERIFY(h.searchByButton());
     QCOMPARE(h.paths().size(), partial + Folders * PerFolder);
     QCOMPARE(h.names().size(), h.paths().size());
 }
@@ -616,7 +636,7 @@ void TestDirectoryPanel::searchStopsAtTheListLimit()
         QVERIFY(touch(tree + QStringLiteral("/s%1.mp3").arg(i)));
     MSound &engine = h.player().transport().engine();
     engine.SetSearchRoots({tree});
-    const QStringList found = engine.SearchFiles();
+    const QStringList found = searchedFiles(engine);
     QCOMPARE(found.size(), 10);
 
     QStringList filler;
@@ -627,7 +647,7 @@ void TestDirectoryPanel::searchStopsAtTheListLimit()
         songs << Song::fromPath(path);
     h.model().AddSongs(songs);
 
-    Harness::release(h.window().Searchcpu);
+    QVERIFY(h.searchByButton());
     QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), PlaylistModel::MaxRows);
     QCOMPARE(h.window().List2->model()->rowCount(), PlaylistModel::MaxRows);
     QCOMPARE(h.paths().mid(filler.size()), found.mid(0, 7));

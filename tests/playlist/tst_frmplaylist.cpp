@@ -8,6 +8,7 @@
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
+#include "components/MSound.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistLayout.h"
@@ -284,12 +285,16 @@ void TestFrmPlaylist::buttonsShowThePressedLook()
     QFETCH(QString, tip);
     Harness h;
     QTemporaryDir nothing;
-    h.player().transport().engine().SetSearchRoots({nothing.path()});
+    MSound &engine = h.player().transport().engine();
+    engine.SetSearchRoots({nothing.path()});
+    QSignalSpy searchEnded(&engine, &MSound::SearchEnded);
     auto *button = h.window().findChild<SkinImage *>(name);
     QVERIFY(button);
     QCOMPARE(button->toolTip(), tip);
     QVERIFY(button->isShown());
     use(button);
+    if (name == QLatin1String("Searchcpu"))
+        QVERIFY(searchEnded.wait(60000));
     QVERIFY(button->isShown());
     QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QVERIFY(h.messages->texts.isEmpty());
