@@ -2,6 +2,7 @@
 
 #include "app/AccessibleNames.h"
 #include "base/Skin.h"
+#include "base/SkinStyle.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
@@ -23,6 +24,7 @@ Program::Program(Services services)
       end_(std::move(services.end)), systemTray_(services.systemTray)
 {
     UseSkinResources();
+    skinstyle::styleToolTips();
     settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
                                                 : std::make_unique<General>(*messages_, services.settingsPath);
 }

@@ -1,19 +1,26 @@
-// The surfaces that the toolkit draws (the Tools menu, the message boxes, the directory panel's lists and keys)
-// in the skin's dark colours and sans face, like every surface the program draws from its pictures.
+// The surfaces that the toolkit draws (the Tools menu, the message boxes, the directory panel's lists and keys, the
+// About and tag windows, tooltips) in the skin's dark colours and sans face, like every surface the program draws
+// from its pictures.
 
 #include "playback/ToolsMenu.h"
 #include "AppHarness.h"
 
 #include "base/MessageSeam.h"
+#include "base/TextColour.h"
+#include "playback/About.h"
+#include "playback/Player.h"
+#include "playback/SeekThumb.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FolderListBox.h"
 #include "playlist/frmPlaylist.h"
+#include "tags/Tags.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolTip>
 
 namespace
 {
@@ -53,6 +60,27 @@ QImage messageBoxPicture()
     return picture;
 }
 
+// The tooltip the toolkit shows for `widget`, taken while it shows.
+QImage toolTipPicture(QWidget *widget)
+{
+    QToolTip::showText(widget->mapToGlobal(QPoint(2, 2)), widget->toolTip(), widget);
+    QWidget *tip = nullptr;
+    QTest::qWaitFor([&tip] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible()) {
+                tip = top;
+            }
+        }
+        return tip != nullptr;
+    });
+    if (!tip) {
+        return {};
+    }
+    const QImage picture = tip->grab().toImage();
+    QToolTip::hideText();
+    return picture;
+}
+
 } // namespace
 
 class TestSkinStyle : public QObject
@@ -62,13 +90,15 @@ class TestSkinStyle : public QObject
 private slots:
     void surfacesAreDarkWithLightText_data();
     void surfacesAreDarkWithLightText();
+    void aboutAddressReadsOnGraphite();
     void panelKeysInTheSansFace();
 };
 
 void TestSkinStyle::surfacesAreDarkWithLightText_data()
 {
     QTest::addColumn<QString>("surface");
-    for (const char *surface : {"Tools menu", "Velloro Tools submenu", "message box", "drive list", "folder list"}) {
+    for (const char *surface : {"Tools menu", "Velloro Tools submenu", "message box", "drive list", "folder list",
+                                "About window", "Tag Info window", "tooltip"}) {
         QTest::newRow(surface) << QString::fromLatin1(surface);
     }
 }
@@ -93,6 +123,19 @@ void TestSkinStyle::surfacesAreDarkWithLightText()
         menu->close();
     } else if (surface == QLatin1String("message box")) {
         picture = messageBoxPicture();
+    } else if (surface == QLatin1String("About window")) {
+        About &about = h.program->about();
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        picture = about.grab().toImage();
+    } else if (surface == QLatin1String("Tag Info window")) {
+        Tags &tags = h.program->tags();
+        tags.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tags));
+        picture = tags.grab().toImage();
+    } else if (surface == QLatin1String("tooltip")) {
+        QCOMPARE(h.player().seekThumb->toolTip(), QStringLiteral("Seekbar"));
+        picture = toolTipPicture(h.player().seekThumb);
     } else if (surface == QLatin1String("drive list")) {
         picture = panel->Drive1->grab().toImage();
     } else {
@@ -107,6 +150,18 @@ void TestSkinStyle::surfacesAreDarkWithLightText()
     QVERIFY2(tones.meanLightness < 80, qPrintable(QString::number(tones.meanLightness)));
     // Its texts are drawn light on it.
     QVERIFY2(tones.lightestLightness > 200, qPrintable(QString::number(tones.lightestLightness)));
+}
+
+// The About window's address is blue, in a blue light enough to read on the window's graphite.
+void TestSkinStyle::aboutAddressReadsOnGraphite()
+{
+    AppHarness h;
+    About &about = h.program->about();
+    const QColor address = about.Label3->palette().color(QPalette::WindowText);
+    const QColor surface = about.palette().color(QPalette::Window);
+    QCOMPARE(address.hsvHue(), 240);
+    QVERIFY2(ContrastRatio(address, surface) >= 4.5, qPrintable(address.name() + QLatin1Char(' ') + surface.name()));
+    QVERIFY(surface.lightness() < 80);
 }
 
 void TestSkinStyle::panelKeysInTheSansFace()

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
@@ -312,7 +313,8 @@ void TestPreferences::captionsInTheirOwnColours()
 {
     Harness h;
     Preferences &p = h.prefs();
-    QCOMPARE(textColour(p.frmPriority), Blue);
+    // Each colour as the skin draws it on its near-black glass: blue lighter, the others as they are.
+    QCOMPARE(textColour(p.frmPriority), LegibleOnDark(Blue));
     const QHash<QChar, QString> initials{{'R', "Red"},   {'B', "Blue"},   {'P', "Purple"},
                                          {'G', "Green"}, {'Y', "Yellow"}, {'W', "White"}};
     int colourOptions = 0;
@@ -320,7 +322,7 @@ void TestPreferences::captionsInTheirOwnColours()
         for (const QRadioButton *option : frame->findChildren<QRadioButton *>()) {
             const QString caption = option->text();
             QCOMPARE(initials.value(option->objectName().back().toUpper()), caption);
-            QCOMPARE(textColour(option), colours::colourOf(caption));
+            QCOMPARE(textColour(option), LegibleOnDark(colours::colourOf(caption)));
             ++colourOptions;
         }
     }
