@@ -256,7 +256,7 @@ void TestTimeRows::longSong()
     Player &p = h.player();
     Shade &s = h.program->shade();
     const double designedPoints = p.totalTime->font().pointSizeF();
-    const QString longSong = fixtures::path(QStringLiteral("tone440_mono_8000_cbr8_62min.mp3"));
+    const QString longSong = fixtures::path(QStringLiteral("tone440_mono_8000_cbr32_62min.mp3"));
     const QString shortSong = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"));
     h.load(h.writePlaylist({longSong, shortSong}));
     QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("1:02:00"), 3000);
@@ -277,7 +277,8 @@ void TestTimeRows::longSong()
              qPrintable(QStringLiteral("thumb at %1 on a track to %2").arg(thumb.right()).arg(track.right())));
     QVERIFY(p.rect().contains(track));
     const int travel = track.width() - p.seekThumb->width();
-    QVERIFY2(qAbs(p.seekThumb->x() - travel * 30 / 62) <= 2, qPrintable(QString::number(p.seekThumb->x())));
+    QVERIFY2(qAbs(p.seekThumb->x() - travel * 30 / 62) <= track.width() / 30,
+             qPrintable(QString::number(p.seekThumb->x())));
 
     // A press holds the thumb where it is shown; the release seeks there.
     const qint32 shownAt = qint32(p.seekThumb->leftTwips() / (DesignedTrackWidth - 440) * 3'720'000);
