@@ -78,19 +78,25 @@ QRect inkOfLabel(QLabel *label)
     return inkIn(picture);
 }
 
-// The same text in the same face, drawn with room to spare all round.
+// The same text in the same face, drawn with room to spare all round: the fewest columns and rows it covers at
+// any quarter of a pixel across, since a label centres its text at a fraction of a pixel.
 QSize inkOfText(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
-    QImage picture(metrics.horizontalAdvance(label->text()) * 2 + 40, metrics.height() * 2 + 40,
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(label->font());
-    painter.setPen(Qt::red);
-    painter.drawText(QPoint(20, 20 + metrics.ascent()), label->text());
-    painter.end();
-    return inkIn(picture).size();
+    QSize least;
+    for (const qreal fraction : {0.0, 0.25, 0.5, 0.75}) {
+        QImage picture(metrics.horizontalAdvance(label->text()) * 2 + 40, metrics.height() * 2 + 40,
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setFont(label->font());
+        painter.setPen(Qt::red);
+        painter.drawText(QPointF(20 + fraction, 20 + metrics.ascent()), label->text());
+        painter.end();
+        const QSize ink = inkIn(picture).size();
+        least = least.isValid() ? least.boundedTo(ink) : ink;
+    }
+    return least;
 }
 
 // One row: its text is minutes and seconds, with the hours before them in a long song's form; it lies in the room
@@ -117,7 +123,16 @@ void expectRow(const TimeRowWidgets &row)
     QVERIFY2(ink.top() >= 0 && ink.bottom() < label->height(), qPrintable(name));
     // Drawn at a fraction of a pixel, the text may spread over one more column, never over fewer.
     const QSize whole = inkOfText(label);
-    QVERIFY2(ink.width() >= whole.width() && ink.height() >= whole.height(), qPrintable(name));
+    QVERIFY2(ink.width() >= whole.width() && ink.height() >= whole.height(),
+             qPrintable(QStringLiteral("%1 \"%2\" at %3 pt: drawn %4 x %5 of %6 x %7 in %8 x %9")
+                            .arg(name, label->text())
+                            .arg(label->font().pointSizeF())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(whole.width())
+                            .arg(whole.height())
+                            .arg(label->width())
+                            .arg(label->height())));
 
     QWidget *window = label->window();
     for (const QPoint corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight(), ink.center()}) {
