@@ -2,8 +2,8 @@
 // About and tag windows, tooltips) in the skin's dark colours and sans face, like every surface the program draws
 // from its pictures.
 
-#include "playback/ToolsMenu.h"
 #include "AppHarness.h"
+#include "playback/ToolsMenu.h"
 
 #include "base/MessageSeam.h"
 #include "base/TextColour.h"
@@ -22,12 +22,16 @@
 #include <QPushButton>
 #include <QToolTip>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 
 struct Tones {
     double meanLightness = 0; // 0 ... 255
     int lightestLightness = 0;
+    int groundLightness = 0; // the lightness most pixels have: the surface's own
 };
 
 Tones tonesOf(const QImage &picture)
@@ -35,14 +39,17 @@ Tones tonesOf(const QImage &picture)
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
     int lightest = 0;
+    std::array<int, 256> counts{};
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const int lightness = QColor(image.pixel(x, y)).lightness();
             sum += lightness;
             lightest = std::max(lightest, lightness);
+            ++counts[std::size_t(lightness)];
         }
     }
-    return {sum / (image.width() * image.height()), lightest};
+    const auto ground = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    return {sum / (image.width() * image.height()), lightest, int(ground)};
 }
 
 // The message box as the program shows it, taken while it is open.
@@ -65,7 +72,8 @@ QImage toolTipPicture(QWidget *widget)
 {
     QToolTip::showText(widget->mapToGlobal(QPoint(2, 2)), widget->toolTip(), widget);
     QWidget *tip = nullptr;
-    QTest::qWaitFor([&tip] {
+    // No tip shown within the wait leaves `tip` null, which the caller reports.
+    (void)QTest::qWaitFor([&tip] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (top->inherits("QTipLabel") && top->isVisible()) {
                 tip = top;
@@ -147,7 +155,12 @@ void TestSkinStyle::surfacesAreDarkWithLightText()
         picture.save(QDir(folder).filePath(QStringLiteral("style-") + QString(surface).replace(' ', '-') + ".png"));
     }
     const Tones tones = tonesOf(picture);
-    QVERIFY2(tones.meanLightness < 80, qPrintable(QString::number(tones.meanLightness)));
+    if (surface == QLatin1String("tooltip")) {
+        // A tooltip is mostly its text: its ground is dark.
+        QVERIFY2(tones.groundLightness < 80, qPrintable(QString::number(tones.groundLightness)));
+    } else {
+        QVERIFY2(tones.meanLightness < 80, qPrintable(QString::number(tones.meanLightness)));
+    }
     // Its texts are drawn light on it.
     QVERIFY2(tones.lightestLightness > 200, qPrintable(QString::number(tones.lightestLightness)));
 }

@@ -111,8 +111,10 @@ QList<QPair<QString, QColor>> playerTextColours(Player &player)
     return colours;
 }
 
-bool playerTextsAre(Player &player, const QColor &colour)
+// Every text in the chosen colour as the skin draws it on its dark glass.
+bool playerTextsAre(Player &player, const QColor &chosen)
 {
+    const QColor colour = LegibleOnDark(chosen);
     const auto colours = playerTextColours(player);
     for (const auto &[name, shown] : colours) {
         if (shown != colour) {
