@@ -2,6 +2,7 @@
 
 #include "app/AccessibleNames.h"
 #include "base/Skin.h"
+#include "base/SkinStyle.h"
 #include "codec/frmDecoder.h"
 #include "core/MissingLibraries.h"
 #include "playback/About.h"
@@ -24,6 +25,7 @@ Program::Program(Services services)
       end_(std::move(services.end)), systemTray_(services.systemTray)
 {
     UseSkinResources();
+    skinstyle::styleToolTips();
     settings_ = services.settingsPath.isEmpty() ? std::make_unique<General>(*messages_)
                                                 : std::make_unique<General>(*messages_, services.settingsPath);
     // Queued also from this thread: the box never opens in the middle of the call that needed the library.

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QToolTip>
 #include <QWidget>
 
 namespace
@@ -86,6 +87,12 @@ QString messageBoxStyleSheet()
     return QStringLiteral("QMessageBox { background: #33373E; }"
                           "QMessageBox QLabel { color: #E8EBEF; }") +
            keyStyleSheet() + QStringLiteral("QMessageBox QPushButton { min-width: 64px; min-height: 20px; }");
+}
+
+void styleToolTips()
+{
+    QToolTip::setPalette(palette());
+    QToolTip::setFont(font());
 }
 
 void styleList(QWidget *list)

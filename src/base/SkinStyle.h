@@ -6,9 +6,10 @@
 
 class QWidget;
 
-// The skin's colours and faces for what the toolkit draws itself: the Tools menu, message boxes, the directory
-// panel's lists and keys. Dark graphite, light text, ember highlight, as the skin pictures are drawn
-// (assets/README.md), instead of the toolkit's default light look.
+// The skin's colours and faces for what the toolkit draws itself: the Tools menu, message boxes, tooltips, the
+// About and tag windows, the directory panel's lists and keys. The file dialogs stay the desktop's. Dark graphite,
+// light text, ember highlight, as the skin pictures are drawn (assets/README.md), instead of the toolkit's default
+// light look.
 namespace skinstyle
 {
 
@@ -26,6 +27,10 @@ QString menuStyleSheet();
 
 // A message box: the palette above, its texts light, its buttons keys.
 QString messageBoxStyleSheet();
+
+// Gives every tooltip of the program the skin's dark face and light text, as its menus have; the desktop's
+// tooltips would be light on the dark windows.
+void styleToolTips();
 
 // Gives a list, tree or combo box the glass of the display panels: black inside, light text, ember selection.
 void styleList(QWidget *list);

@@ -4,6 +4,7 @@
 #include "base/Density.h"
 #include "base/MessageSeam.h"
 #include "base/Panel.h"
+#include "base/ScreenFit.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -113,6 +114,7 @@ frmDecoder::frmDecoder(Program &program)
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        KeepOnScreen(this);
     }
     clearMode();
 

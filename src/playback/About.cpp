@@ -2,6 +2,8 @@
 
 #include "base/FixedFrame.h"
 #include "base/Skin.h"
+#include "base/SkinStyle.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 
 #include <QCoreApplication>
@@ -21,6 +23,9 @@ About::About(Program &program)
     AskFixedFrame(this);
     setWindowIcon(ProgramIcon());
     setFixedSize(twips::toPixels(4155), twips::toPixels(2460));
+    // The skin's graphite, as the program's other windows, rather than the desktop's light dialog face.
+    setPalette(skinstyle::palette());
+    setAutoFillBackground(true);
     buildElements();
 }
 
@@ -47,8 +52,9 @@ void About::buildElements()
                    120, 240, 3855, 1095);
     Label2 = label(QStringLiteral("Label2"), QStringLiteral("Visist us at:"), 120, 1560, 3735, 375);
     Label3 = label(QStringLiteral("Label3"), webAddress(), 120, 2040, 3855, 495);
+    // The address is blue, lightened where the graphite would swallow pure blue.
     QPalette blue = Label3->palette();
-    blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xff));
+    blue.setColor(QPalette::WindowText, LegibleOnDark(QColor(0x00, 0x00, 0xff), palette().color(QPalette::Window)));
     Label3->setPalette(blue);
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->installEventFilter(this);

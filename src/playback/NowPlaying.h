@@ -23,14 +23,18 @@ struct VolumeTarget {
 };
 VolumeTarget StepVolumeTarget(bool up, int step, int R, int left, int right);
 
-// The seek bar's scales: the thumb sits at position / 180 twips, the track is length / 180 + 440 twips wide,
-// and a thumb released at left edge E seeks to E x 200.
-double ThumbLeftForPosition(qint32 songPosition);
+// The seek bar's scales. The thumb sits at position / 180 twips, the track is length / 180 + 440 twips wide, and a
+// thumb released at left edge E seeks to E x 200 (units of 0.9 ms). A song too long for the track's designed width
+// (more than 6 min 55.8 s) gets the designed width, and its thumb travels the track at a scale of its own, so that
+// the whole song lies within the track and the seek on release still lands where the thumb shows.
+constexpr int DesignedTrackWidth = 2750;
+double ThumbLeftForPosition(qint32 songPosition, qint32 songLength);
 int TrackWidthForLength(qint32 songLength);
-qint32 SeekArgumentForThumb(double thumbLeft);
+qint32 SeekArgumentForThumb(double thumbLeft, qint32 songLength);
 
 // Where a drag puts the thumb's left edge: the pointer's travel since the grab, scaled by the screen's
-// twips per pixel, added to the last dragged place, kept between 0 and length / 180 (whole twips).
+// twips per pixel, added to the last dragged place, kept between 0 and length / 180 (whole twips), or the end of
+// the thumb's travel for a song too long for the track.
 double DragThumbLeft(double dragLeft, double pointerX, double grabX, double twipsPerPixel, qint32 songLength);
 
 // The Previous button's step back: `index` minus `by`, wrapping below 0 to the last row.

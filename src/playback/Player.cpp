@@ -256,7 +256,7 @@ void Player::buildElements()
 void Player::fitTimeRows()
 {
     for (QLabel *time : {totalTime, elapsedTime}) {
-        FitTimeRow(time, timeCaptionPanel, timeEndPanel);
+        FitTimeRow(time, timeCaptionPanel, timeEndPanel, rowsShowHours_);
     }
 }
 

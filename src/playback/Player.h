@@ -68,8 +68,11 @@ public:
     // The elements' places for the screen density. The window is built with the designed places, which stay
     // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
     void applyLayout(bool defaultDensity);
-    // Lays the two time rows into the room between Picture2 and Picture3, at a size that fits their fonts.
+    // Lays the two time rows into the room between Picture2 and Picture3, at a size that fits their fonts and
+    // the form of the song's times (with hours or without).
     void fitTimeRows();
+    // Whether the time rows show hours: the song that plays is an hour long or more.
+    bool rowsShowHours() const { return rowsShowHours_; }
 
     // The exits' saving steps: "String Value2" (hiding imgClose when a playlist is set), and the directory
     // panel's "Drive1", "Dir1", "File1".
@@ -123,6 +126,8 @@ private:
     void showVolume();
     void fitSeekTrack();
     void songLengthChanged();
+    void showTimes();
+    void chooseRowForm();
     void refreshNowPlaying();
     void showReading();
     void randomTick();
@@ -147,6 +152,7 @@ private:
     Program &program_;
     std::unique_ptr<Skin> skin_;
     bool seekDragging_ = false;
+    bool rowsShowHours_ = false;
     double seekGrabX_ = 0;
     double seekDragLeft_ = 0;
     double seekTwipsPerPixel_ = 0;

@@ -20,12 +20,10 @@ void Player::refreshNowPlaying()
     setWindowTitle(core.MarqueeText);
     shade.setWindowTitle(core.MarqueeText);
     titleStrip->setText(core.MarqueeText);
-    totalTime->setText(TimeRowText(engine.TotalTime()));
-    elapsedTime->setText(TimeRowText(engine.ElapsedTime()));
-    shade.Label3->setText(TimeRowText(engine.ElapsedTime()));
+    showTimes();
     // The thumb under a drag stays where the pointer holds it, so that the release seeks to where the user let go.
     if (!seekDragging_) {
-        seekThumb->setLeftTwips(ThumbLeftForPosition(engine.SongPosition()));
+        seekThumb->setLeftTwips(ThumbLeftForPosition(engine.SongPosition(), engine.SongLength()));
     }
     timeCaptionPanel->update();
     timeEndPanel->update();
@@ -37,6 +35,30 @@ static double thumbPointerX(QPoint position)
 {
     const double perPixel = twips::perPixel();
     return position.x() * perPixel * perPixel;
+}
+
+// The time rows of both windows, in the form the song's length asks for.
+void Player::showTimes()
+{
+    const MSound &engine = transport().engine();
+    chooseRowForm();
+    totalTime->setText(TimeRowText(engine.TotalTime(), rowsShowHours_));
+    elapsedTime->setText(TimeRowText(engine.ElapsedTime(), rowsShowHours_));
+    program_.shade().Label3->setText(TimeRowText(engine.ElapsedTime(), rowsShowHours_));
+}
+
+// A song of an hour or more shows hours on every row; the rows take the size that fits that form, and go back to
+// their designed size for a shorter song.
+void Player::chooseRowForm()
+{
+    const bool hours = RowsShowHours(transport().engine().TotalTime());
+    if (hours == rowsShowHours_) {
+        return;
+    }
+    rowsShowHours_ = hours;
+    fitTimeRows();
+    Shade &shade = program_.shade();
+    FitTimeRow(shade.Label3, shade.Picture1, shade.Picture2, hours);
 }
 
 void Player::thumbPressed(QPoint position)
@@ -63,7 +85,7 @@ void Player::thumbMoved(QPoint position)
 
 void Player::thumbReleased()
 {
-    transport().seek(SeekArgumentForThumb(seekThumb->leftTwips()));
+    transport().seek(SeekArgumentForThumb(seekThumb->leftTwips(), transport().engine().SongLength()));
     seekDragging_ = false;
 }
 

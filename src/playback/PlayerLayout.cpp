@@ -6,6 +6,7 @@
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
+#include "playback/TimeRow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,9 @@ struct AlternativePlace {
     double points; // 0: not a text element
 };
 
-// Places are relative to the parent: Label1, Label3 lie in Picture2, Label5, Label6 in Picture3.
+// Places are relative to the parent: Label1, Label3 lie in Picture2, Label5, Label6 in Picture3. The time readout
+// (the captions, the times and the "00" columns) is one face at one size, each row at one top, so that its three
+// parts stand on one baseline.
 constexpr AlternativePlace Places[] = {
     // Transport row.
     // Transport row: the pictures keep their designed size in pixels, which at 12 twips a pixel is four fifths
@@ -46,7 +49,9 @@ constexpr AlternativePlace Places[] = {
     // Seek track, title, level panel and title images.
     {"Picture10", 220, 1330, 2750, 110, 0},
     {"Picture11", 0, 0, 348, 108, 0}, // the thumb at its designed 29 x 9 pixels, inside the track
-    {"Text1", 1320, 230, 1690, 200, 6},
+    // The title box at its designed 13 pixels of height (160 twips), over the skin's title glass; 200 twips would
+    // run into the output readout below it.
+    {"Text1", 1320, 230, 1690, 160, 6},
     {"Picture4", 230, 550, 1060, 400, 0},
     {"ShadeMode", 2750, 70, 108, 120, 0},
     {"Minimize", 2910, 70, 108, 96, 0},
@@ -65,10 +70,11 @@ constexpr AlternativePlace Places[] = {
     {"Label18", 1440, 420, Keep, Keep, 6},
     {"Label19", 2640, 410, Keep, Keep, 7},
     // Row captions and their panels, and the level display's small buttons, by the four-fifths rule.
-    {"Picture2", 224, 232, 396, 300, 0},
+    // The readout's panels as tall as their second line needs, clear of the level panel below.
+    {"Picture2", 224, 232, 396, 310, 0},
     {"Label1", 0, 8, Keep, Keep, 6},
-    {"Label3", 0, 160, Keep, Keep, 6},
-    {"Picture3", 1056, 240, 216, 300, 0},
+    {"Label3", 0, 168, Keep, Keep, 6}, // on the elapsed time's line: 232 + 168 = 400
+    {"Picture3", 1056, 240, 216, 310, 0},
     {"Label5", 0, 0, Keep, Keep, 6},
     {"Label6", 0, 160, Keep, Keep, 6},
     {"Image1", 80, 576, 60, 84, 0},
@@ -94,7 +100,11 @@ void Player::applyLayout(bool defaultDensity)
         }
         if (place.points > 0) {
             QFont font = twips::designFont(QStringLiteral("Small Fonts"), place.points, element->font().bold());
-            element->setFont(font);
+            if (element == totalTime || element == elapsedTime) {
+                SetTimeRowFont(static_cast<QLabel *>(element), font);
+            } else {
+                element->setFont(font);
+            }
         }
         if (place.width == Keep) {
             if (auto *text = qobject_cast<QLabel *>(element)) {
@@ -105,10 +115,7 @@ void Player::applyLayout(bool defaultDensity)
             twips::place(element, place.left, place.top, place.width, place.height);
         }
     }
-    // The time labels keep the pixels of their designed face, and take the room between the panels as placed here.
-    for (QLabel *time : {totalTime, elapsedTime}) {
-        time->setFont(twips::designFont(QStringLiteral("Small Fonts"), 8.25 * twips::perPixel() / 15, true));
-    }
+    // The time labels take the room between the panels as placed here.
     fitTimeRows();
     for (QLabel *readout : {tagFlag, volumeReadout, levelReadout}) {
         readout->setMinimumWidth(twips::toPixels(ReadoutMinimumWidth));

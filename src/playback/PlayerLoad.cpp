@@ -5,6 +5,7 @@
 #include "app/StartPlace.h"
 #include "app/TrayMessage.h"
 #include "base/Density.h"
+#include "base/ScreenFit.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "playback/LoadSteps.h"
@@ -135,6 +136,8 @@ void Player::placeAtStart()
     const TwipPlace place = PlayerStartPlace(IsDefaultDensity(), twips::fromPixels(size.width()),
                                              twips::fromPixels(size.height()), twips::width(this), twips::height(this));
     twips::place(this, place.left, place.top, place.width, place.height);
+    // A small screen (or a large scale) leaves less room than the lift above the middle asks for.
+    KeepOnScreen(this);
 }
 
 void Player::PrepareFirstLook()

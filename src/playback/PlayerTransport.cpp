@@ -79,7 +79,7 @@ void Player::showSongStart(const SongStartStyle &style)
     fitSeekTrack();
 }
 
-// The seek track is as wide as the song is long.
+// The seek track is as wide as the song is long, up to its designed width.
 void Player::fitSeekTrack()
 {
     seekTrack->resize(twips::toPixels(TrackWidthForLength(transport().engine().SongLength())), seekTrack->height());
@@ -89,6 +89,6 @@ void Player::fitSeekTrack()
 // as they follow the length at a song start.
 void Player::songLengthChanged()
 {
-    totalTime->setText(TimeRowText(transport().engine().TotalTime()));
+    showTimes();
     fitSeekTrack();
 }

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace
 // The smallest size a time row shrinks to in a face too wide for its room.
 constexpr double SmallestPoints = 5.0;
 constexpr double PointStep = 0.25;
+
+// The dynamic property that holds a time row's designed font.
+constexpr char DesignedFontProperty[] = "timeRowDesignedFont";
 
 // The first run of `field` outside quoted text at or after `from`, as [start, end); start -1 when there is none.
 std::pair<qsizetype, qsizetype> fieldRun(const QString &format, QChar field, qsizetype from)
@@ -31,6 +35,21 @@ std::pair<qsizetype, qsizetype> fieldRun(const QString &format, QChar field, qsi
     return {-1, -1};
 }
 
+// The end of the last run of hour fields ("h" or "H") outside quoted text before `before`; -1 when there is none.
+qsizetype hourRunEnd(const QString &format, qsizetype before)
+{
+    bool quoted = false;
+    qsizetype end = -1;
+    for (qsizetype i = 0; i < before && i < format.size(); ++i) {
+        if (format[i] == u'\'') {
+            quoted = !quoted;
+        } else if (!quoted && (format[i] == u'h' || format[i] == u'H')) {
+            end = i + 1;
+        }
+    }
+    return end;
+}
+
 bool plainSeparator(const QString &separator)
 {
     if (separator.isEmpty() || separator.size() > 2)
@@ -44,12 +63,12 @@ bool plainSeparator(const QString &separator)
 
 // Texts that together hold every figure in every place a minutes-and-seconds text has, so that the widest of them
 // is as wide as any time the row will show in a face with figures of one width, and near it in any other.
-QStringList widestCandidates(const QLocale &locale)
+QStringList widestCandidates(bool hours, const QLocale &locale)
 {
     QStringList texts;
     for (int figure = 0; figure <= 9; ++figure) {
         const int value = qMin(figure, 5) * 10 + figure;
-        texts << TimeRowText(QTime(0, value, value), locale);
+        texts << TimeRowText(QTime(hours ? figure : 0, value, value), hours, locale);
     }
     return texts;
 }
@@ -69,9 +88,29 @@ QString MinutesSecondsFormat(const QString &timeFormat)
     return plainSeparator(separator) ? QStringLiteral("mm") + separator + QStringLiteral("ss") : fallback;
 }
 
-QString TimeRowText(const QTime &time, const QLocale &locale)
+QString HoursMinutesSecondsFormat(const QString &timeFormat)
 {
-    return locale.toString(time, MinutesSecondsFormat(locale.timeFormat(QLocale::LongFormat)));
+    const QString minutesSeconds = MinutesSecondsFormat(timeFormat);
+    QString separator = QStringLiteral(":");
+    const auto [minutesStart, minutesEnd] = fieldRun(timeFormat, u'm', 0);
+    const qsizetype hourEnd = minutesStart < 0 ? -1 : hourRunEnd(timeFormat, minutesStart);
+    if (hourEnd >= 0) {
+        const QString between = timeFormat.mid(hourEnd, minutesStart - hourEnd);
+        if (plainSeparator(between))
+            separator = between;
+    }
+    return QStringLiteral("H") + separator + minutesSeconds;
+}
+
+bool RowsShowHours(const QTime &total)
+{
+    return total.isValid() && total.hour() >= 1;
+}
+
+QString TimeRowText(const QTime &time, bool hours, const QLocale &locale)
+{
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    return locale.toString(time, hours ? HoursMinutesSecondsFormat(format) : MinutesSecondsFormat(format));
 }
 
 double FittingPointSize(double designed, double smallest, int room, const std::function<int(double)> &widthAt)
@@ -82,12 +121,21 @@ double FittingPointSize(double designed, double smallest, int room, const std::f
     return size;
 }
 
-void FitTimeRow(QLabel *label, const QWidget *leftPanel, const QWidget *rightPanel)
+void SetTimeRowFont(QLabel *label, const QFont &font)
+{
+    label->setFont(font);
+    label->setProperty(DesignedFontProperty, font);
+}
+
+void FitTimeRow(QLabel *label, const QWidget *leftPanel, const QWidget *rightPanel, bool hours)
 {
     const int left = leftPanel->geometry().right() + 1;
     const int room = qMax(0, rightPanel->x() - left);
-    const QStringList candidates = widestCandidates(QLocale::system());
-    QFont font = label->font();
+    const QStringList candidates = widestCandidates(hours, QLocale::system());
+    // Each fit starts from the designed size, so that a row shrunk for hours grows back for a shorter song.
+    if (!label->property(DesignedFontProperty).isValid())
+        label->setProperty(DesignedFontProperty, label->font());
+    QFont font = label->property(DesignedFontProperty).value<QFont>();
     if (font.pointSizeF() <= 0)
         font.setPointSizeF(QFontInfo(font).pointSizeF());
     const auto widthAt = [&font, &candidates](double points) {

@@ -42,7 +42,7 @@ void setPlayerFontColour(Program &program, const QColor &colour)
         setTextColour(text, colour);
     }
     for (SkinImage *button : {player.playlistKey, player.shuffleOnKey, player.toolsKey}) {
-        button->setForegroundColor(colour);
+        button->setForegroundColor(LegibleOnDark(colour));
     }
 }
 

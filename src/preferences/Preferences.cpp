@@ -1,6 +1,7 @@
 #include "preferences/Preferences.h"
 
 #include "app/Program.h"
+#include "base/ScreenFit.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
@@ -213,7 +214,7 @@ void Preferences::buildElements()
 }
 
 // The load procedure's first step, each time the window is made: a quarter of the free width from the left,
-// centred in height.
+// centred in height, and kept on the screen's free area.
 void Preferences::place()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -224,6 +225,8 @@ void Preferences::place()
     const QPoint place =
         quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
     move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
+    // On a screen shorter than the window the centring would put its top above the screen.
+    KeepOnScreen(this);
 }
 
 // Checks the selected option of each group and clears the others. An exclusive group keeps its checked option

@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "base/FixedFrame.h"
+#include "base/SkinStyle.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/Transport.h"
@@ -11,9 +12,9 @@
 namespace
 {
 
-const QColor Grey(0x80, 0x80, 0x80);
 const QColor White(0xff, 0xff, 0xff);
-const QColor DisabledText(0x5a, 0x5a, 0x5a);
+// Greyed against the light text of the skin's enabled fields, yet plain to read on their glass.
+const QColor DisabledText(0xb4, 0xb9, 0xc1);
 
 } // namespace
 
@@ -26,10 +27,9 @@ Tags::Tags(Program &program)
     setWindowTitle(QStringLiteral("Tag Info"));
     AskFixedFrame(this);
     setFixedSize(twips::toPixels(5775), twips::toPixels(1545));
+    // The skin's graphite and glass, as the program's other windows, rather than the desktop's light face.
     setAutoFillBackground(true);
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, Grey);
-    setPalette(grey);
+    setPalette(skinstyle::palette());
     setFont(twips::designFont(QStringLiteral("MS Sans Serif"), 8.25));
 
     Label1 = caption(QStringLiteral("Label1"), QStringLiteral("Title"), 120, 120);
@@ -77,7 +77,7 @@ QLineEdit *Tags::field(const QString &name, int left, int top, int width)
 {
     auto *text = new QLineEdit(QStringLiteral(" "), this);
     text->setObjectName(name);
-    // Greyed as a disabled field is, but dark enough to read on its light face.
+    // Greyed as a disabled field is, but light enough to read on its dark glass.
     QPalette greyed = text->palette();
     greyed.setColor(QPalette::Disabled, QPalette::Text, DisabledText);
     text->setPalette(greyed);

@@ -8,15 +8,19 @@
 #include "app/OpenWith.h"
 #include "app/SingleInstance.h"
 #include "app/TrayMessage.h"
-#include "core/FileName.h"
 #include "base/SkinImage.h"
+#include "components/MSound.h"
+#include "core/FileName.h"
+#include "playback/Transport.h"
 #include "shade/Shade.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
 #include "support/NamedByBytes.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QUrl>
 
 namespace
@@ -126,6 +130,8 @@ class StatusWatcher : public QObject
 public:
     QStringList statuses;
     int metadataChanges = 0;
+    // The song lengths the metadata changes carried, in microseconds.
+    QList<qlonglong> lengths;
 
     bool listen()
     {
@@ -146,7 +152,13 @@ private slots:
         if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) {
             statuses.append(status);
         }
-        metadataChanges += properties.contains(QStringLiteral("Metadata")) ? 1 : 0;
+        if (properties.contains(QStringLiteral("Metadata"))) {
+            ++metadataChanges;
+            const auto metadata = qdbus_cast<QVariantMap>(properties.value(QStringLiteral("Metadata")));
+            if (metadata.contains(QStringLiteral("mpris:length"))) {
+                lengths.append(metadata.value(QStringLiteral("mpris:length")).toLongLong());
+            }
+        }
     }
 
 private:
@@ -226,6 +238,30 @@ private slots:
 
         QTRY_COMPARE(watcher.statuses.join(QLatin1Char(' ')), QStringLiteral("Playing Paused Playing Stopped"));
         QVERIFY(watcher.metadataChanges >= 2); // the first song and the next one
+    }
+
+    // A song whose header overstates its length (its header says 10 s, its frames hold about 5): the desktop is
+    // told the header's length when the song starts and the counted length again as soon as the count is in.
+    void lengthFollowsTheCount()
+    {
+        BusHarness h;
+        h.start();
+        h.model().AddSong(fixture("cut_half_cbr.mp3"));
+        StatusWatcher watcher;
+        QVERIFY(watcher.listen());
+        const MSound &engine = h.program->transport().engine();
+        QSignalSpy counted(&engine, &MSound::SongLengthChanged);
+
+        playerctl({QStringLiteral("play")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
+        QTRY_COMPARE_WITH_TIMEOUT(counted.count(), 1, 5000);
+        const qlonglong exact = qlonglong(engine.SongLength()) * 1000;
+        QVERIFY2(exact > 3'000'000 && exact < 7'000'000, qPrintable(QString::number(exact)));
+        QTRY_VERIFY(!watcher.lengths.isEmpty() && watcher.lengths.last() == exact);
+        QCOMPARE(watcher.lengths.first(), qlonglong(10'000'000));
+        QCOMPARE(metadata(QStringLiteral("mpris:length")).toLongLong(), exact);
+        playerctl({QStringLiteral("stop")});
+        QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
     }
 
     // Raise brings the Player back as the tray's double click does; Quit ends the program as "Exit Velloro"

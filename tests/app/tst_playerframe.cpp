@@ -223,7 +223,8 @@ void TestPlayerFrame::alternativeLayout_data()
         QTest::newRow(qPrintable(row[i])) << row[i] << QRect(lefts[i], 1040, widths[i], 204);
     }
     QTest::newRow("Picture10") << QStringLiteral("Picture10") << QRect(220, 1330, 2750, 110);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QRect(1320, 230, 1690, 200);
+    // The title box keeps its designed 13 pixels of height over the skin's title glass.
+    QTest::newRow("Text1") << QStringLiteral("Text1") << QRect(1320, 230, 1690, 160);
     QTest::newRow("Picture4") << QStringLiteral("Picture4") << QRect(230, 550, 1060, 400);
     QTest::newRow("ShadeMode") << QStringLiteral("ShadeMode") << QRect(2750, 70, 108, 120);
     QTest::newRow("Minimize") << QStringLiteral("Minimize") << QRect(2910, 70, 108, 96);
@@ -285,17 +286,17 @@ void TestPlayerFrame::alternativeLayoutOfTheWindowAndTexts()
     // The rest by four fifths.
     QVERIFY(p.rateCaption->x() < designedLabel9);
     QCOMPARE(p.randomModeKey->geometry(), twips::rect(80, 576, 60, 84));
-    QCOMPARE(p.timeCaptionPanel->geometry(), twips::rect(224, 232, 396, 300));
+    QCOMPARE(p.timeCaptionPanel->geometry(), twips::rect(224, 232, 396, 310));
     // Texts in Small Fonts at 6 points, Label19 at 7.
     for (QWidget *text : std::initializer_list<QWidget *>{p.titleStrip, p.rateCaption, p.volumeReadout, p.levelCaption,
                                                           p.totalCaption, p.totalEnd}) {
         QCOMPARE(text->font().pointSizeF(), 6.0);
     }
     QCOMPARE(p.levelReadout->font().pointSizeF(), 7.0);
-    // The time labels take the room between the moved panels, in the pixels of their designed 8.25 points at 96 dpi
-    // where the room takes them (at 120 dpi it does; here, at 15 twips a pixel, it is narrower and they give way).
+    // The time labels take the room between the moved panels, in the readout's one face: their captions' Small
+    // Fonts at 6 points where the room takes them (here, at 15 twips a pixel, it is narrower and they may give way).
     for (const QLabel *time : {p.totalTime, p.elapsedTime}) {
-        QVERIFY(QFontInfo(time->font()).pixelSize() <= QFontInfo(twips::designFont("MS Sans Serif", 8.25)).pixelSize());
+        QVERIFY(time->font().pointSizeF() <= p.totalCaption->font().pointSizeF());
         QVERIFY(time->fontMetrics().horizontalAdvance(time->text()) < time->width());
         QCOMPARE(time->font().bold(), true);
         QCOMPARE(time->x(), p.timeCaptionPanel->geometry().right() + 1);

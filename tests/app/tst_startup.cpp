@@ -8,6 +8,7 @@
 #include "base/Density.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playlist/DirectoryPanel.h"
@@ -286,7 +287,8 @@ void TestStartup::storedColoursReachTheirWindows()
     Player &p = h.player();
     frmPlaylist &list = h.program->playlistWindow();
     QCOMPARE(p.levelTrace->color(), Yellow);
-    QCOMPARE(textColour(list.List2), Blue);
+    // Blue as the skin draws it on the lists' black: a lighter blue.
+    QCOMPARE(textColour(list.List2), LegibleOnDark(Blue));
     QCOMPARE(textColour(list.List3), Purple);
     QCOMPARE(p.totalTime->palette().color(QPalette::WindowText), Green);
     QCOMPARE(textColour(p.titleStrip), Green);

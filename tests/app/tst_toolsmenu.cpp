@@ -4,6 +4,7 @@
 #include "playback/ToolsMenu.h"
 
 #include "base/SkinImage.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playlist/frmPlaylist.h"
@@ -218,7 +219,9 @@ void TestToolsMenu::aboutWindow()
     QCOMPARE(about.Label2->text(), QStringLiteral("Visist us at:"));
     QCOMPARE(about.Label3->text(), About::webAddress());
     QVERIFY(about.Label1->text().contains(QLatin1Char('@')));
-    QCOMPARE(about.Label3->palette().color(QPalette::WindowText), QColor(0, 0, 0xff));
+    // Blue, as light as the window's graphite needs.
+    QCOMPARE(about.Label3->palette().color(QPalette::WindowText),
+             LegibleOnDark(QColor(0, 0, 0xff), about.palette().color(QPalette::Window)));
     QCOMPARE(about.size(), QSize(twips::toPixels(4155), twips::toPixels(2460)));
     QVERIFY(!(about.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(about.windowFlags() & Qt::WindowMinimizeButtonHint));

@@ -21,11 +21,15 @@ private slots:
     void minutesSecondsFormat();
     void timeRowText_data();
     void timeRowText();
+    void rowsShowHoursFromAnHour_data();
+    void rowsShowHoursFromAnHour();
     void fittingPointSize_data();
     void fittingPointSize();
     void thumbDrag_data();
     void thumbDrag();
     void scales();
+    void longSongKeepsToTheDesignedTrack_data();
+    void longSongKeepsToTheDesignedTrack();
     void stepBackWraps_data();
     void stepBackWraps();
 };
@@ -82,53 +86,88 @@ void TestNowPlaying::fileNameAfterLastSlash()
     QTEST(FileNameOf(path), "name");
 }
 
+// The minutes-and-seconds form, and the form with hours that a song of an hour or more shows.
 void TestNowPlaying::minutesSecondsFormat_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("minutesSeconds");
+    QTest::addColumn<QString>("withHours");
     QTest::newRow("12-hour with marker and zone") << "h:mm:ss AP t"
-                                                  << "mm:ss";
+                                                  << "mm:ss"
+                                                  << "H:mm:ss";
     QTest::newRow("24-hour") << "HH:mm:ss"
-                             << "mm:ss";
+                             << "mm:ss"
+                             << "H:mm:ss";
     QTest::newRow("dots") << "H.mm.ss"
-                          << "mm.ss";
+                          << "mm.ss"
+                          << "H.mm.ss";
     QTest::newRow("one-figure fields") << "h:m:s ap"
-                                       << "mm:ss";
+                                       << "mm:ss"
+                                       << "H:mm:ss";
     QTest::newRow("quoted letters before the fields") << "'um' HH-mm-ss"
-                                                      << "mm-ss";
+                                                      << "mm-ss"
+                                                      << "H-mm-ss";
     QTest::newRow("words between the fields") << "H 'h' mm 'min' ss 's'"
-                                              << "mm:ss";
+                                              << "mm:ss"
+                                              << "H:mm:ss";
     QTest::newRow("no seconds") << "HH:mm"
-                                << "mm:ss";
+                                << "mm:ss"
+                                << "H:mm:ss";
+    QTest::newRow("no hours") << "mm.ss"
+                              << "mm.ss"
+                              << "H:mm.ss";
     QTest::newRow("empty") << ""
-                           << "mm:ss";
+                           << "mm:ss"
+                           << "H:mm:ss";
 }
 
 void TestNowPlaying::minutesSecondsFormat()
 {
     QFETCH(QString, format);
     QTEST(MinutesSecondsFormat(format), "minutesSeconds");
+    QTEST(HoursMinutesSecondsFormat(format), "withHours");
 }
 
-// The time rows show no hour and no AM/PM marker in any locale, only its minutes and seconds.
+// The time rows show no AM/PM marker in any locale: minutes and seconds, and the hours of a song of an hour or more.
 void TestNowPlaying::timeRowText_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QTime>("time");
+    QTest::addColumn<bool>("hours");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero, English") << "en_US" << QTime(0, 0) << "00:00";
-    QTest::newRow("3:25, English") << "en_US" << QTime(0, 3, 25) << "03:25";
-    QTest::newRow("past noon, English") << "en_US" << QTime(13, 59, 7) << "59:07";
-    QTest::newRow("past an hour, German") << "de_DE" << QTime(1, 5, 3) << "05:03";
-    QTest::newRow("Finnish") << "fi_FI" << QTime(0, 3, 25) << "03.25";
-    QTest::newRow("C") << "C" << QTime(0, 3, 25) << "03:25";
+    QTest::newRow("zero, English") << "en_US" << QTime(0, 0) << false << "00:00";
+    QTest::newRow("3:25, English") << "en_US" << QTime(0, 3, 25) << false << "03:25";
+    QTest::newRow("Finnish") << "fi_FI" << QTime(0, 3, 25) << false << "03.25";
+    QTest::newRow("C") << "C" << QTime(0, 3, 25) << false << "03:25";
+    QTest::newRow("62 minutes, English") << "en_US" << QTime(1, 2, 5) << true << "1:02:05";
+    QTest::newRow("past noon, English, no marker") << "en_US" << QTime(13, 59, 7) << true << "13:59:07";
+    QTest::newRow("elapsed of a long song") << "en_US" << QTime(0, 30, 0) << true << "0:30:00";
+    QTest::newRow("German") << "de_DE" << QTime(1, 5, 3) << true << "1:05:03";
+    QTest::newRow("Finnish, with hours") << "fi_FI" << QTime(2, 3, 25) << true << "2.03.25";
 }
 
 void TestNowPlaying::timeRowText()
 {
     QFETCH(QString, locale);
     QFETCH(QTime, time);
-    QTEST(TimeRowText(time, QLocale(locale)), "text");
+    QFETCH(bool, hours);
+    QTEST(TimeRowText(time, hours, QLocale(locale)), "text");
+}
+
+void TestNowPlaying::rowsShowHoursFromAnHour_data()
+{
+    QTest::addColumn<QTime>("total");
+    QTest::addColumn<bool>("hours");
+    QTest::newRow("59:59") << QTime(0, 59, 59, 999) << false;
+    QTest::newRow("1:00:00") << QTime(1, 0) << true;
+    QTest::newRow("62 minutes") << QTime(1, 2, 5) << true;
+    QTest::newRow("no song") << QTime() << false;
+}
+
+void TestNowPlaying::rowsShowHoursFromAnHour()
+{
+    QFETCH(QTime, total);
+    QTEST(RowsShowHours(total), "hours");
 }
 
 void TestNowPlaying::fittingPointSize_data()
@@ -163,6 +202,9 @@ void TestNowPlaying::thumbDrag_data()
     // 20 500 ms / 180 is 113.9 twips; the clamp takes the whole-number quotient 113.
     QTest::newRow("stops at length / 180, whole") << 100.0 << 9000.0 << 0.0 << 20500 << 113.0;
     QTest::newRow("just inside the end stays real") << 113.0 << 12.0 << 0.0 << 20500 << 113.8;
+    // A 62-minute song travels the designed track: 2750 twips less the 440 beyond the thumb's travel.
+    QTest::newRow("long song stops at the end of the track") << 2000.0 << 9000.0 << 0.0 << 3'720'000 << 2310.0;
+    QTest::newRow("long song follows the pointer") << 1000.0 << 1500.0 << 0.0 << 3'720'000 << 1100.0;
 }
 
 void TestNowPlaying::thumbDrag()
@@ -177,12 +219,40 @@ void TestNowPlaying::thumbDrag()
 
 void TestNowPlaying::scales()
 {
-    QCOMPARE(ThumbLeftForPosition(18000), 100.0);
+    QCOMPARE(ThumbLeftForPosition(18000, 60000), 100.0);
     QCOMPARE(TrackWidthForLength(20500), 113 + 440);
     // A thumb at E twips seeks to E x 200, rounded to a whole number.
-    QCOMPARE(SeekArgumentForThumb(75.0), 15000);
-    QCOMPARE(SeekArgumentForThumb(111.004), 22201);
-    QCOMPARE(SeekArgumentForThumb(111.001), 22200);
+    QCOMPARE(SeekArgumentForThumb(75.0, 60000), 15000);
+    QCOMPARE(SeekArgumentForThumb(111.004, 60000), 22201);
+    QCOMPARE(SeekArgumentForThumb(111.001, 60000), 22200);
+    // The longest song at the designed scale fills the designed track exactly.
+    QCOMPARE(TrackWidthForLength(415'800), DesignedTrackWidth);
+    QCOMPARE(ThumbLeftForPosition(415'800, 415'800), 2310.0);
+}
+
+// Songs longer than the designed track holds: the track keeps its designed width, the thumb's right edge (435
+// twips wide) stays inside it at every position, and a release seeks to the position the thumb shows.
+void TestNowPlaying::longSongKeepsToTheDesignedTrack_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("position");
+    QTest::newRow("7 minutes, at the end") << 420'000 << 420'000;
+    QTest::newRow("62 minutes, at 30:00") << 3'720'000 << 1'800'000;
+    QTest::newRow("62 minutes, at the end") << 3'720'000 << 3'720'000;
+    QTest::newRow("62 minutes, past the end") << 3'720'000 << 3'800'000;
+    QTest::newRow("a day, at its middle") << 86'400'000 << 43'200'000;
+}
+
+void TestNowPlaying::longSongKeepsToTheDesignedTrack()
+{
+    QFETCH(int, length);
+    QFETCH(int, position);
+    QCOMPARE(TrackWidthForLength(length), DesignedTrackWidth);
+    const double left = ThumbLeftForPosition(position, length);
+    QVERIFY2(left >= 0 && left + 435 <= DesignedTrackWidth, qPrintable(QString::number(left)));
+    // The engine seeks in units of 0.9 ms: within one unit of the position shown.
+    const qint64 shown = qMin(position, length);
+    QVERIFY(qAbs(SeekArgumentForThumb(left, length) * 0.9 - shown) <= 0.9);
 }
 
 void TestNowPlaying::stepBackWraps_data()

@@ -399,7 +399,8 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
 
     const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
     QCOMPARE(p.transport().engine().SongLength(), length);
-    QCOMPARE(p.totalTime->text(), TimeRowText(p.transport().engine().TotalTime()));
+    const QTime total = p.transport().engine().TotalTime();
+    QCOMPARE(p.totalTime->text(), TimeRowText(total, RowsShowHours(total)));
     QCOMPARE(p.seekTrack->width(), twips::toPixels(TrackWidthForLength(length)));
     press(p.stopKey);
     release(p.stopKey);

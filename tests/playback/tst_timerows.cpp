@@ -1,10 +1,14 @@
 // The time rows of the Player (total and elapsed time) and of the compact window (elapsed time), through the real
-// widgets: minutes and seconds alone, drawn whole in the room between their black panels and covered by nothing,
-// in every transport state, at the screen's density, in each face the install script installs.
+// widgets: minutes and seconds (and the hours of a song of an hour or more), drawn whole in the room between their
+// black panels and covered by nothing, in every transport state, at the screen's density, in each face the install
+// script installs. The locale is pinned to en_US by the test's environment.
 
 #include "base/Density.h"
 #include "base/SkinImage.h"
+#include "base/Twips.h"
+#include "playback/NowPlaying.h"
 #include "playback/Player.h"
+#include "playback/SeekThumb.h"
 #include "playback/TimeRow.h"
 #include "shade/Shade.h"
 #include "support/Fixtures.h"
@@ -74,28 +78,35 @@ QRect inkOfLabel(QLabel *label)
     return inkIn(picture);
 }
 
-// The same text in the same face, drawn with room to spare all round.
+// The same text in the same face, drawn with room to spare all round: the fewest columns and rows it covers at
+// any quarter of a pixel across, since a label centres its text at a fraction of a pixel.
 QSize inkOfText(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
-    QImage picture(metrics.horizontalAdvance(label->text()) * 2 + 40, metrics.height() * 2 + 40,
-                   QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(label->font());
-    painter.setPen(Qt::red);
-    painter.drawText(QPoint(20, 20 + metrics.ascent()), label->text());
-    painter.end();
-    return inkIn(picture).size();
+    QSize least;
+    for (const qreal fraction : {0.0, 0.25, 0.5, 0.75}) {
+        QImage picture(metrics.horizontalAdvance(label->text()) * 2 + 40, metrics.height() * 2 + 40,
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setFont(label->font());
+        painter.setPen(Qt::red);
+        painter.drawText(QPointF(20 + fraction, 20 + metrics.ascent()), label->text());
+        painter.end();
+        const QSize ink = inkIn(picture).size();
+        least = least.isValid() ? least.boundedTo(ink) : ink;
+    }
+    return least;
 }
 
-// One row: its text is minutes and seconds; it lies in the room between its panels, clear of both; the text is
-// drawn whole with a clear pixel on each side; and nothing of the window lies over any part of it.
+// One row: its text is minutes and seconds, with the hours before them in a long song's form; it lies in the room
+// between its panels, clear of both; the text is drawn whole with a clear pixel on each side; and nothing of the window
+// lies over any part of it.
 void expectRow(const TimeRowWidgets &row)
 {
     QLabel *label = row.label;
     const QString name = label->window()->objectName() + QLatin1Char('.') + label->objectName();
-    static const QRegularExpression minutesSeconds(QStringLiteral("^[0-5][0-9]:[0-5][0-9]$"));
+    static const QRegularExpression minutesSeconds(QStringLiteral("^([0-9]:)?[0-5][0-9]:[0-5][0-9]$"));
     QVERIFY2(minutesSeconds.match(label->text()).hasMatch(), qPrintable(name + QStringLiteral(": ") + label->text()));
     QVERIFY2(label->isVisibleTo(label->window()), qPrintable(name));
 
@@ -112,7 +123,16 @@ void expectRow(const TimeRowWidgets &row)
     QVERIFY2(ink.top() >= 0 && ink.bottom() < label->height(), qPrintable(name));
     // Drawn at a fraction of a pixel, the text may spread over one more column, never over fewer.
     const QSize whole = inkOfText(label);
-    QVERIFY2(ink.width() >= whole.width() && ink.height() >= whole.height(), qPrintable(name));
+    QVERIFY2(ink.width() >= whole.width() && ink.height() >= whole.height(),
+             qPrintable(QStringLiteral("%1 \"%2\" at %3 pt: drawn %4 x %5 of %6 x %7 in %8 x %9")
+                            .arg(name, label->text())
+                            .arg(label->font().pointSizeF())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(whole.width())
+                            .arg(whole.height())
+                            .arg(label->width())
+                            .arg(label->height())));
 
     QWidget *window = label->window();
     for (const QPoint corner : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight(), ink.center()}) {
@@ -155,6 +175,7 @@ private slots:
     void everyTransportState();
     void eachInstalledFace_data();
     void eachInstalledFace();
+    void longSong();
 };
 
 void TestTimeRows::everyTransportState()
@@ -220,7 +241,7 @@ void TestTimeRows::eachInstalledFace()
         QFont font = row.label->font();
         font.setFamilies({family});
         font.setLetterSpacing(QFont::PercentageSpacing, spacing);
-        row.label->setFont(font);
+        SetTimeRowFont(row.label, font);
         QCOMPARE(QFontInfo(font).family(), family);
     }
     p.fitTimeRows();
@@ -239,6 +260,54 @@ void TestTimeRows::eachInstalledFace()
             return;
         }
     }
+}
+
+// A 62-minute song: every row shows its hours, whole, between its panels; the seek track keeps its designed width
+// and, after a seek to 30:00, the thumb lies within it, about half way, and a click on it seeks to where it shows.
+// The next, shorter song gives the rows back their minutes and their designed size.
+void TestTimeRows::longSong()
+{
+    Harness h;
+    Player &p = h.player();
+    Shade &s = h.program->shade();
+    const double designedPoints = p.totalTime->font().pointSizeF();
+    const QString longSong = fixtures::path(QStringLiteral("tone440_mono_8000_cbr32_62min.mp3"));
+    const QString shortSong = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"));
+    h.load(h.writePlaylist({longSong, shortSong}));
+    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("1:02:00"), 3000);
+    QVERIFY(p.rowsShowHours());
+    QCOMPARE(p.transport().engine().SongLength(), 3'720'000);
+    QCOMPARE(p.seekTrack->width(), twips::toPixels(DesignedTrackWidth));
+
+    p.transport().seek(2'000'000); // 30:00 in the engine's units of 0.9 ms
+    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text().startsWith(QStringLiteral("0:30:0")), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
+    EXPECT_ROWS(h);
+    QVERIFY(p.totalTime->font().pointSizeF() <= designedPoints);
+    QCOMPARE(p.elapsedTime->font(), p.totalTime->font());
+
+    const QRect track = p.seekTrack->geometry();
+    const QRect thumb = p.seekThumb->geometry().translated(track.topLeft());
+    QVERIFY2(track.contains(thumb),
+             qPrintable(QStringLiteral("thumb at %1 on a track to %2").arg(thumb.right()).arg(track.right())));
+    QVERIFY(p.rect().contains(track));
+    const int travel = track.width() - p.seekThumb->width();
+    QVERIFY2(qAbs(p.seekThumb->x() - travel * 30 / 62) <= track.width() / 30,
+             qPrintable(QString::number(p.seekThumb->x())));
+
+    // A press holds the thumb where it is shown; the release seeks there.
+    const qint32 shownAt = qint32(p.seekThumb->leftTwips() / (DesignedTrackWidth - 440) * 3'720'000);
+    click(p.seekThumb);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - shownAt) < 1500, 3000);
+    QVERIFY2(qAbs(shownAt - 1'800'000) < 3000, qPrintable(QString::number(shownAt)));
+
+    click(p.nextKey);
+    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("01:00"), 6000);
+    QVERIFY(!p.rowsShowHours());
+    QCOMPARE(p.totalTime->font().pointSizeF(), designedPoints);
+    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
+    EXPECT_ROWS(h);
+    click(p.stopKey);
 }
 
 QTEST_MAIN(TestTimeRows)

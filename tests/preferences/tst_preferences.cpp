@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/Player.h"
@@ -110,8 +111,10 @@ QList<QPair<QString, QColor>> playerTextColours(Player &player)
     return colours;
 }
 
-bool playerTextsAre(Player &player, const QColor &colour)
+// Every text in the chosen colour as the skin draws it on its dark glass.
+bool playerTextsAre(Player &player, const QColor &chosen)
 {
+    const QColor colour = LegibleOnDark(chosen);
     const auto colours = playerTextColours(player);
     for (const auto &[name, shown] : colours) {
         if (shown != colour) {
@@ -312,7 +315,8 @@ void TestPreferences::captionsInTheirOwnColours()
 {
     Harness h;
     Preferences &p = h.prefs();
-    QCOMPARE(textColour(p.frmPriority), Blue);
+    // Each colour as the skin draws it on its near-black glass: blue lighter, the others as they are.
+    QCOMPARE(textColour(p.frmPriority), LegibleOnDark(Blue));
     const QHash<QChar, QString> initials{{'R', "Red"},   {'B', "Blue"},   {'P', "Purple"},
                                          {'G', "Green"}, {'Y', "Yellow"}, {'W', "White"}};
     int colourOptions = 0;
@@ -320,7 +324,7 @@ void TestPreferences::captionsInTheirOwnColours()
         for (const QRadioButton *option : frame->findChildren<QRadioButton *>()) {
             const QString caption = option->text();
             QCOMPARE(initials.value(option->objectName().back().toUpper()), caption);
-            QCOMPARE(textColour(option), colours::colourOf(caption));
+            QCOMPARE(textColour(option), LegibleOnDark(colours::colourOf(caption)));
             ++colourOptions;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
+#include "base/SkinStyle.h"
+#include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/About.h"
 #include "playback/Player.h"
@@ -94,7 +96,9 @@ void TestTags::theWindow()
     QCOMPARE(tags.minimumSize(), tags.maximumSize());
     QVERIFY(tags.windowFlags() & Qt::WindowCloseButtonHint);
     QVERIFY(!(tags.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(tags.palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80));
+    // The skin's dark surfaces, with every text plain to read on them.
+    QCOMPARE(tags.palette().color(QPalette::Window), skinstyle::palette().color(QPalette::Window));
+    QVERIFY(tags.autoFillBackground());
     const QList<QPair<QLabel *, QString>> captions{{tags.Label1, QStringLiteral("Title")},
                                                    {tags.Label2, QStringLiteral("Artist")},
                                                    {tags.Label3, QStringLiteral("Album")},
@@ -102,10 +106,15 @@ void TestTags::theWindow()
     for (const auto &[label, text] : captions) {
         QCOMPARE(label->text(), text);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(ContrastRatio(Qt::white, tags.palette().color(QPalette::Window)) >= 4.5);
     }
     for (QLineEdit *field : {tags.Text1, tags.Text2, tags.Text3, tags.Text4}) {
         QVERIFY(!field->isEnabled());
         QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+        const QPalette &colours = field->palette();
+        QVERIFY(ContrastRatio(colours.color(QPalette::Disabled, QPalette::Text),
+                              colours.color(QPalette::Disabled, QPalette::Base)) >= 4.5);
+        QVERIFY(colours.color(QPalette::Disabled, QPalette::Base).lightness() < 64);
     }
     QCOMPARE(tags.Text1->geometry(), twips::rect(600, 70, 5055, 285));
     QCOMPARE(tags.Text4->geometry(), twips::rect(600, 1160, 855, 285));
