@@ -70,9 +70,10 @@ velloro_desktop_start() {
 
     # The accessibility bus (AT-SPI) of this session, for the test that reads the program as a screen reader does.
     # Started here rather than on its first call, so that its socket lies in this desktop's folder and it stops
-    # with the desktop.
+    # with the desktop. It is found through the session bus alone: named on the X server, it would switch on the
+    # toolkit's accessibility in every program of every desktop test.
     mkdir -m 700 "$dir/runtime"
-    DISPLAY=$display DBUS_SESSION_BUS_ADDRESS=$bus XDG_RUNTIME_DIR="$dir/runtime" \
+    env -u DISPLAY DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$dir/runtime" \
         /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/at-spi.log" 2>&1 &
     VELLORO_DESKTOP_PIDS+=($!)
     if ! velloro_desktop_wait sh -c "DBUS_SESSION_BUS_ADDRESS='$bus' dbus-send --session --print-reply \
