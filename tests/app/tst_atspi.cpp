@@ -5,6 +5,7 @@
 
 #include "AppHarness.h"
 
+#include "base/SkinImage.h"
 #include "support/DesktopRig.h"
 #include "support/Fixtures.h"
 
