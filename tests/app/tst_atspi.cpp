@@ -10,10 +10,12 @@
 #include "support/Fixtures.h"
 
 #include <QAccessible>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimer>
 
 namespace
 {
@@ -26,13 +28,23 @@ struct Reading {
     QString errors;
 };
 
-// Runs the reader script while this test goes on answering the accessibility bus.
+// Runs the reader script while this test goes on answering the accessibility bus: an event loop of its own
+// answers each of the script's many calls at once, where a polling wait would answer each after its next sleep.
 Reading runReader(const QStringList &arguments)
 {
     QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     process.start(QStringLiteral(ATSPI_TREE), arguments);
+    loop.exec();
     Reading reading;
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000)) {
+    if (process.error() == QProcess::FailedToStart) {
+        reading.errors = process.errorString();
+        return reading;
+    }
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
         return reading;
