@@ -35,6 +35,8 @@ packages=(
     libxcb1-dev libfontconfig-dev
     # the desktop-integration tests: a media-player client and the desktop-entry checker
     playerctl desktop-file-utils
+    # the accessibility test: the desktop's accessibility bus, and the client library a screen reader uses
+    at-spi2-core python3-pyatspi
     # the Debian package (scripts/package.sh): the packaging tools CPack calls, and the checkers of the metainfo
     # and the manual page
     dpkg-dev file appstream man-db

@@ -1,7 +1,8 @@
 # Sourced by the test script: starts a private desktop for the tests that need a real one. An X server
-# (Xvfb) on a display number of its own, a window manager (openbox), a system tray host (trayer, XEmbed) and a
-# private session bus (dbus-daemon). It exports VELLORO_DESKTOP_DISPLAY and DBUS_SESSION_BUS_ADDRESS for the
-# desktop tests, and is stopped again by its process ids when the calling shell exits.
+# (Xvfb) on a display number of its own, a window manager (openbox), a system tray host (trayer, XEmbed), a
+# private session bus (dbus-daemon) and its accessibility bus (at-spi-bus-launcher). It exports
+# VELLORO_DESKTOP_DISPLAY and DBUS_SESSION_BUS_ADDRESS for the desktop tests, and is stopped again by its process
+# ids when the calling shell exits.
 #
 # The calling shell's own DISPLAY is left alone: the tests that need the desktop take its display from
 # VELLORO_DESKTOP_DISPLAY, every other test runs offscreen.
@@ -66,6 +67,20 @@ velloro_desktop_start() {
     fi
     local bus
     bus=$(head -n 1 "$dir/bus")
+
+    # The accessibility bus (AT-SPI) of this session, for the test that reads the program as a screen reader does.
+    # Started here rather than on its first call, so that its socket lies in this desktop's folder and it stops
+    # with the desktop. It is found through the session bus alone: named on the X server, it would switch on the
+    # toolkit's accessibility in every program of every desktop test.
+    mkdir -m 700 "$dir/runtime"
+    env -u DISPLAY DBUS_SESSION_BUS_ADDRESS="$bus" XDG_RUNTIME_DIR="$dir/runtime" \
+        /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/at-spi.log" 2>&1 &
+    VELLORO_DESKTOP_PIDS+=($!)
+    if ! velloro_desktop_wait sh -c "DBUS_SESSION_BUS_ADDRESS='$bus' dbus-send --session --print-reply \
+            --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus | grep -q true"; then
+        echo "The accessibility bus did not start; the accessibility test will fail." >&2
+        return 1
+    fi
 
     # The window manager's own settings, but no edge resistance: a window dragged near another stops where the
     # pointer leaves it, so that a test knows where its drag ends.

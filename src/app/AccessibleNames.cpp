@@ -83,6 +83,10 @@ QString NameFor(const QString &windowName, const QString &elementName, const QSt
 
 void NameElements(QWidget *window)
 {
+    // A window whose title is left blank (the Player's) goes by the program's name.
+    if (window->accessibleName().isEmpty() && window->windowTitle().trimmed().isEmpty()) {
+        window->setAccessibleName(QStringLiteral("Velloro"));
+    }
     const QList<QWidget *> elements = window->findChildren<QWidget *>();
     for (QWidget *element : elements) {
         if (!element->accessibleName().isEmpty() || !reachable(element)) {

@@ -1,9 +1,12 @@
 #include "base/SkinImage.h"
 
+#include "base/BaseLog.h"
 #include "base/Skin.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 SkinImage::SkinImage(const Skin &skin, const QString &name, QWidget *parent) : QWidget(parent), skin_(skin)
 {
@@ -17,14 +20,59 @@ void SkinImage::setShown(bool shown)
         return;
     }
     shown_ = shown;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !shown && !takesMouseWhenHidden_);
+    setLetsMouseThrough(!shown && !takesMouseWhenHidden_);
     update();
 }
 
 void SkinImage::setTakesMouseWhenHidden(bool takes)
 {
     takesMouseWhenHidden_ = takes;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !shown_ && !takesMouseWhenHidden_);
+    setLetsMouseThrough(!shown_ && !takesMouseWhenHidden_);
+}
+
+void SkinImage::setLetsMouseThrough(bool through)
+{
+    if (testAttribute(Qt::WA_TransparentForMouseEvents) == through) {
+        return;
+    }
+    setAttribute(Qt::WA_TransparentForMouseEvents, through);
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent shownOrHidden(this, through ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shownOrHidden);
+    // The parent lists only the images a user reaches (SkinAccessibility.h): its children have changed.
+    if (QWidget *parent = parentWidget()) {
+        QAccessibleEvent children(parent, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&children);
+    }
+}
+
+void SkinImage::press()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isEnabled() || testAttribute(Qt::WA_TransparentForMouseEvents)) {
+                qCWarning(lcBase) << "a press of" << objectName() << "is not taken: the image is"
+                                  << (isEnabled() ? "not shown" : "disabled");
+                return;
+            }
+            // A handler may close the window, and the image with it, as the image's own mouse events may.
+            const QPointer<SkinImage> self(this);
+            const QPoint middle = rect().center();
+            emit mouseDown(Qt::LeftButton, middle);
+            if (self) {
+                emit mouseUp(Qt::LeftButton, middle);
+            }
+            if (self) {
+                emit clicked();
+            }
+            if (self) {
+                emit assistivePress();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SkinImage::setFaceColor(const QColor &color)

@@ -32,6 +32,12 @@ public:
     bool isShown() const { return shown_; }
     void setShown(bool shown);
 
+    // A press and release of the left button in the middle of the image, as a screen reader's press action asks
+    // for: mouseDown, mouseUp and clicked, then assistivePress. It runs from the event loop, so that the caller
+    // has its answer before whatever the press opens (a menu runs until it is closed). An image that lets the
+    // mouse through, or is disabled, takes no press.
+    void press();
+
     // For a key whose lit form is still a key: while hidden it keeps taking the mouse instead of letting it
     // through, as the compact window's play key does (lit while a song plays, it plays the song again).
     void setTakesMouseWhenHidden(bool takes);
@@ -50,6 +56,8 @@ signals:
     void mouseMove(Qt::MouseButtons buttons, QPoint position);
     // A press and release of the left button over the image, as a click is.
     void clicked();
+    // Comes last in a press(): a key that acts for as long as it is held down acts once.
+    void assistivePress();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -58,6 +66,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Says to assistive tools that the image came or went, when whether it lets the mouse through has changed.
+    void setLetsMouseThrough(bool through);
+
     const Skin &skin_;
     bool shown_ = true;
     bool takesMouseWhenHidden_ = false;

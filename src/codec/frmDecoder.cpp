@@ -5,9 +5,7 @@
 #include "base/MessageSeam.h"
 #include "base/Panel.h"
 #include "base/ScreenFit.h"
-#include "base/Skin.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "codec/CodecLog.h"
@@ -24,8 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QWindow>
@@ -99,12 +95,11 @@ QString rowText(const QListWidget *list, int row)
 } // namespace
 
 frmDecoder::frmDecoder(Program &program)
-    : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/decoder.svg"))), drag_(new SurfaceDrag(this))
+    : SkinnedWindow(QStringLiteral(":/skin/decoder.svg"), Chassis), CommonDialog1(program.chooser()), program_(program)
 {
     setObjectName(QStringLiteral("frmDecoder"));
     setWindowTitle(QStringLiteral("Decoder"));
-    setWindowIcon(ProgramIcon());
+    OfferToolsMenu(*this, program_);
     buildElements();
     connectComponents();
     connectTimers();
@@ -130,13 +125,6 @@ frmDecoder::~frmDecoder()
     }
     Mp3Enc1.Stop();
     Mp3Play1.Stop();
-}
-
-SkinImage *frmDecoder::image(const QString &name, const QString &tip)
-{
-    auto *element = new SkinImage(*skin_, name, this);
-    element->setToolTip(tip);
-    return element;
 }
 
 void frmDecoder::buildElements()
@@ -210,15 +198,15 @@ void frmDecoder::buildElements()
     lblComplete = label(QStringLiteral("lblComplete"), outcomeText(JobOutcome::Complete));
     lblComplete->hide();
 
-    picDecode2 = image(QStringLiteral("picDecode2"), QString());
+    picDecode2 = makeImage(QStringLiteral("picDecode2"), QString());
     picDecode2->setShown(false);
-    picDecode = image(QStringLiteral("picDecode"), QStringLiteral("Start Decoding"));
-    encode2 = image(QStringLiteral("encode2"), QString());
-    encode1 = image(QStringLiteral("encode1"), QStringLiteral("Start Encoding"));
-    picMp3 = image(QStringLiteral("picMp3"), QStringLiteral("Load Mp3 File"));
-    picWav = image(QStringLiteral("picWav"), QStringLiteral("Name Wav File"));
-    Image1 = image(QStringLiteral("Image1"), QStringLiteral("minimize"));
-    imgClose = image(QStringLiteral("imgClose"), QStringLiteral("close"));
+    picDecode = makeImage(QStringLiteral("picDecode"), QStringLiteral("Start Decoding"));
+    encode2 = makeImage(QStringLiteral("encode2"), QString());
+    encode1 = makeImage(QStringLiteral("encode1"), QStringLiteral("Start Encoding"));
+    picMp3 = makeImage(QStringLiteral("picMp3"), QStringLiteral("Load Mp3 File"));
+    picWav = makeImage(QStringLiteral("picWav"), QStringLiteral("Name Wav File"));
+    Image1 = makeImage(QStringLiteral("Image1"), QStringLiteral("minimize"));
+    imgClose = makeImage(QStringLiteral("imgClose"), QStringLiteral("close"));
 
     Option2 = new QRadioButton(QStringLiteral("Decode"), this);
     Option1 = new QRadioButton(QStringLiteral("Encode"), this);
@@ -712,20 +700,4 @@ void frmDecoder::closeEvent(QCloseEvent *event)
 {
     event->accept();
     unload();
-}
-
-void frmDecoder::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Chassis);
-    skin_->paint(painter, QStringLiteral("background"), rect());
-}
-
-void frmDecoder::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        program_.toolsMenu().popup();
-        return;
-    }
-    drag_->press(event);
 }

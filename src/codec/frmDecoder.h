@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/CommonDialog.h"
+#include "base/SkinnedWindow.h"
 #include "codec/JobOutcome.h"
 #include "codec/OutputRecord.h"
 #include "components/Mp3Enc.h"
@@ -8,9 +9,7 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class Program;
@@ -20,9 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QRadioButton;
 class QWindow;
-class Skin;
 class SkinImage;
-class SurfaceDrag;
 
 // The encoder/decoder window: batches of WAV files encoded to MP3 (Encode mode), or MP3 files decoded to WAV
 // (Decode mode). The user picks a mode, adds inputs one at a time (each gets an output path beside it), and
@@ -34,7 +31,7 @@ class SurfaceDrag;
 // A job whose output name is taken by a file it did not make asks the user first: Yes replaces the file, Yes to
 // All does so for the rest of the batch, No passes the job over and the batch goes on. Each job's outcome stays on
 // its row of List2 after the batch.
-class frmDecoder : public QWidget
+class frmDecoder : public SkinnedWindow
 {
     Q_OBJECT
 
@@ -66,15 +63,12 @@ public:
     JobOutcome rowOutcome(int row) const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildElements();
     void connectComponents();
     void connectTimers();
-    SkinImage *image(const QString &name, const QString &tip);
 
     void clearMode();
     void focusMoved(QWindow *focus);
@@ -113,8 +107,6 @@ private:
     void unload();
 
     Program &program_;
-    std::unique_ptr<Skin> skin_;
-    SurfaceDrag *drag_;
     // The window of the program that had the focus last, other than dialogs and menus; null while another
     // program has it.
     QPointer<QWindow> lastFocus_;

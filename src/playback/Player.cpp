@@ -3,9 +3,7 @@
 #include "app/Program.h"
 #include "base/CachedLabel.h"
 #include "base/Panel.h"
-#include "base/Skin.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/LevelReadout.h"
@@ -16,8 +14,6 @@
 #include "playlist/Shuffle.h"
 #include "playlist/frmPlaylist.h"
 
-#include <QMouseEvent>
-#include <QPainter>
 #include <QSystemTrayIcon>
 
 namespace
@@ -35,12 +31,10 @@ constexpr int VolumeRampStep = 5;
 } // namespace
 
 Player::Player(Program &program)
-    : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/player.svg"))), drag_(new SurfaceDrag(this))
+    : SkinnedWindow(QStringLiteral(":/skin/player.svg"), Grey), CommonDialog1(program.chooser()), program_(program)
 {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(ProgramIcon());
     resize(twips::toPixels(4050), twips::toPixels(1935));
     HiTime1.setObjectName(QStringLiteral("HiTime1"));
     HiTime2.setObjectName(QStringLiteral("HiTime2"));
@@ -79,9 +73,8 @@ void Player::setTimer(QTimer &timer, const QString &name, int interval)
 
 SkinImage *Player::image(const QString &name, int left, int top, int width, int height, const QString &tip)
 {
-    auto *element = new SkinImage(*skin_, name, this);
+    SkinImage *element = makeImage(name, tip);
     twips::place(element, left, top, width, height);
-    element->setToolTip(tip);
     return element;
 }
 
@@ -173,7 +166,7 @@ void Player::buildElements()
     levelTrace->setFrontElement(intervalLabel);
 
     seekTrack = makeBlackPanel(this, QStringLiteral("Picture10"), 250, 1670, 2750, 135);
-    seekThumb = new SeekThumb(*skin_, QStringLiteral("Picture11"), seekTrack);
+    seekThumb = new SeekThumb(skin(), QStringLiteral("Picture11"), seekTrack);
     twips::place(seekThumb, 0, 0, 435, 135);
     seekThumb->setToolTip(QStringLiteral("Seekbar"));
     connect(seekThumb, &SkinImage::mouseDown, this, [this](Qt::MouseButton, QPoint at) { thumbPressed(at); });
@@ -229,8 +222,10 @@ void Player::buildElements()
         list.setVisible(!list.isVisible());
     });
 
-    // The volume buttons ramp while held: one step every 100 ms, the first 100 ms after the press.
-    auto ramp = [this](SkinImage *button, QTimer &timer) {
+    // The volume buttons ramp while held: one step every 100 ms, the first 100 ms after the press. A screen
+    // reader's press, which holds the button for no time, steps once.
+    auto ramp = [this](SkinImage *button, QTimer &timer, bool up) {
+        connect(button, &SkinImage::assistivePress, this, [this, up] { transport().stepVolume(up, VolumeRampStep); });
         connect(button, &SkinImage::mouseDown, this, [button, &timer] {
             button->setShown(false);
             timer.start();
@@ -240,8 +235,8 @@ void Player::buildElements()
             timer.stop();
         });
     };
-    ramp(volumeUpKey, volumeUpRamp);
-    ramp(volumeDownKey, volumeDownRamp);
+    ramp(volumeUpKey, volumeUpRamp, true);
+    ramp(volumeDownKey, volumeDownRamp, false);
 
     connect(randomModeKey, &SkinImage::clicked, this, [this] { selectRandomMode(true); });
     connect(envelopeModeKey, &SkinImage::clicked, this, [this] { selectRandomMode(false); });
@@ -260,11 +255,9 @@ void Player::fitTimeRows()
     }
 }
 
-void Player::paintEvent(QPaintEvent *)
+void Player::paintEvent(QPaintEvent *event)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Grey);
-    skin_->paint(painter, QStringLiteral("background"), rect());
+    SkinnedWindow::paintEvent(event);
     // The work waiting for the first drawing runs once this drawing has gone to the screen.
     if (afterFirstDraw_) {
         QTimer::singleShot(0, this, [this] { runAfterFirstDraw(); });

@@ -2,6 +2,7 @@
 
 #include "app/TrayMessage.h"
 #include "base/CommonDialog.h"
+#include "base/SkinnedWindow.h"
 #include "components/HiTime.h"
 #include "playback/LoadSteps.h"
 #include "playback/Transport.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -17,16 +17,14 @@
 
 class Program;
 class LevelReadout;
-class Skin;
 class SkinImage;
 class LevelTraceWidget;
 class QSystemTrayIcon;
 class SeekThumb;
-class SurfaceDrag;
 
 // The main window: transport, now-playing display, volume, level display and the playlist commands of its
 // button row. Borderless; every element is a child widget named as in the window design.
-class Player : public QWidget
+class Player : public SkinnedWindow
 {
     Q_OBJECT
 
@@ -114,7 +112,6 @@ public:
     CommonDialog CommonDialog1;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,7 +147,6 @@ private:
     void runAfterFirstDraw();
 
     Program &program_;
-    std::unique_ptr<Skin> skin_;
     bool seekDragging_ = false;
     bool rowsShowHours_ = false;
     double seekGrabX_ = 0;
@@ -159,6 +155,5 @@ private:
     std::function<void()> afterFirstDraw_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     TrayClicks trayClicks_;
-    SurfaceDrag *drag_;
     LevelReadout *readout_ = nullptr;
 };

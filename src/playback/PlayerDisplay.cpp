@@ -104,5 +104,5 @@ bool Player::eventFilter(QObject *watched, QEvent *event)
         }
         return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return SkinnedWindow::eventFilter(watched, event);
 }

@@ -1,21 +1,21 @@
-// What stands in for the Player's missing window frame: dragging its surface, the right-click Tools menu, the
+// What stands in for the Player's missing window frame beyond what every skinned window has (SkinnedWindow): the
 // title images (close, compact window), the Tools picture and the tray icon's mouse messages.
 
 #include "app/Program.h"
 #include "app/TrayMessage.h"
 #include "base/Density.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "playback/Player.h"
 #include "playback/ToolsMenu.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
 
-#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 void Player::connectFrame()
 {
+    OfferToolsMenu(*this, program_);
+
     // The close image saves on the press and ends the program on the release.
     connect(closeKey, &SkinImage::mouseDown, this, [this] {
         SavePlaylistSetting();
@@ -30,7 +30,7 @@ void Player::connectFrame()
     // The Tools picture stays hidden for as long as its menu is open.
     connect(toolsKey, &SkinImage::mouseDown, this, [this] { toolsKey->setShown(false); });
     connect(toolsKey, &SkinImage::mouseUp, this, [this] {
-        program_.toolsMenu().popup();
+        openToolsMenu();
         toolsKey->setShown(true);
     });
 
@@ -58,7 +58,7 @@ void Player::TrayMessage(int message)
 {
     switch (message) {
     case tray::LeftButtonUp:
-        program_.toolsMenu().popup();
+        openToolsMenu();
         break;
     case tray::LeftDoubleClick:
         showNormal();
@@ -71,14 +71,4 @@ void Player::TrayMessage(int message)
     default:
         break;
     }
-}
-
-void Player::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        program_.toolsMenu().popup();
-        return;
-    }
-    // The window has no frame: dragging its surface moves it.
-    drag_->press(event);
 }

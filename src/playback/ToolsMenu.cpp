@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "base/SkinStyle.h"
+#include "base/SkinnedWindow.h"
 #include "base/Twips.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
@@ -106,6 +107,11 @@ void ToolsMenu::build()
 void ToolsMenu::popup()
 {
     mnuFile->exec(QCursor::pos());
+}
+
+void OfferToolsMenu(SkinnedWindow &window, Program &program)
+{
+    window.setToolsMenu([&program] { program.toolsMenu().popup(); });
 }
 
 // Saves what the close image saves, in its own order, and leaves the end to the exit timer.

@@ -8,6 +8,7 @@
 class Program;
 class QAction;
 class QMenu;
+class SkinnedWindow;
 
 // The Tools menu ("Options"): the commands that have no button of their own. It opens as a popup from the Player's
 // Tools picture, a right click on most window surfaces and a click on the tray icon; it is built once, the first
@@ -38,3 +39,6 @@ private:
     Program &program_;
     std::unique_ptr<QMenu> menu_;
 };
+
+// Gives a skinned window the Tools menu on a right click of its surface. The menu is built the first time it opens.
+void OfferToolsMenu(SkinnedWindow &window, Program &program);

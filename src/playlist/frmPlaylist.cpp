@@ -3,9 +3,7 @@
 #include "app/AccessibleNames.h"
 #include "app/Program.h"
 #include "base/Density.h"
-#include "base/Skin.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "base/Twips.h"
 #include "components/DriveSearch.h"
 #include "playback/Player.h"
@@ -17,8 +15,6 @@
 #include "playlist/SongListView.h"
 
 #include <QDir>
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace
 {
@@ -47,15 +43,11 @@ void colourList(SongListView *list, const QColor &text)
 } // namespace
 
 frmPlaylist::frmPlaylist(Program &program)
-    : QWidget(nullptr, Qt::FramelessWindowHint), CommonDialog1(program.chooser()), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/playlist.svg"))), drag_(new SurfaceDrag(this))
+    : SkinnedWindow(QStringLiteral(":/skin/playlist.svg"), Face), CommonDialog1(program.chooser()), program_(program)
 {
     setObjectName(QStringLiteral("frmPlaylist"));
     setWindowTitle(QStringLiteral("Playlist"));
-    setWindowIcon(ProgramIcon());
     buildElements();
-    // The snap-back follows the end of every drag, whether the window manager or the program moved the window.
-    connect(drag_, &SurfaceDrag::moveEnded, this, &frmPlaylist::snapBack);
     new PlaylistDrop(program_, this);
 
     PlaylistModel &model = program_.playlist();
@@ -65,13 +57,6 @@ frmPlaylist::frmPlaylist(Program &program)
 }
 
 frmPlaylist::~frmPlaylist() = default;
-
-SkinImage *frmPlaylist::image(const QString &name, const QString &tip)
-{
-    auto *element = new SkinImage(*skin_, name, this);
-    element->setToolTip(tip);
-    return element;
-}
 
 void frmPlaylist::buildElements()
 {
@@ -87,15 +72,15 @@ void frmPlaylist::buildElements()
     connect(&program_.playlist(), &PlaylistModel::songChosen, this,
             [this](PlaylistModel::Pair pair, int row) { listOf(pair)->showSelected(row); });
 
-    imgSave = image(QStringLiteral("imgSave"), QStringLiteral("Save Playlist"));
-    imgClear = image(QStringLiteral("imgClear"), QStringLiteral("Clear Playlist"));
-    imgLoad = image(QStringLiteral("imgLoad"), QStringLiteral("Load Playlist"));
-    add1 = image(QStringLiteral("add1"), QStringLiteral("Add Song"));
-    Delete1 = image(QStringLiteral("Delete1"), QStringLiteral("Delete Song"));
-    Searchcpu = image(QStringLiteral("Searchcpu"), QStringLiteral("Loads all mp3 files found on your system"));
-    LoadDir = image(QStringLiteral("LoadDir"), QStringLiteral("Load Entire Directory"));
-    Minimize = image(QStringLiteral("Minimize"), QStringLiteral("Minimize"));
-    pclose = image(QStringLiteral("pclose"), QStringLiteral("Close"));
+    imgSave = makeImage(QStringLiteral("imgSave"), QStringLiteral("Save Playlist"));
+    imgClear = makeImage(QStringLiteral("imgClear"), QStringLiteral("Clear Playlist"));
+    imgLoad = makeImage(QStringLiteral("imgLoad"), QStringLiteral("Load Playlist"));
+    add1 = makeImage(QStringLiteral("add1"), QStringLiteral("Add Song"));
+    Delete1 = makeImage(QStringLiteral("Delete1"), QStringLiteral("Delete Song"));
+    Searchcpu = makeImage(QStringLiteral("Searchcpu"), QStringLiteral("Loads all mp3 files found on your system"));
+    LoadDir = makeImage(QStringLiteral("LoadDir"), QStringLiteral("Load Entire Directory"));
+    Minimize = makeImage(QStringLiteral("Minimize"), QStringLiteral("Minimize"));
+    pclose = makeImage(QStringLiteral("pclose"), QStringLiteral("Close"));
 
     // Pressed-image buttons.
     auto pressed = [this](SkinImage *button, auto action) { button->actOnRelease(this, action); };
@@ -185,14 +170,6 @@ void frmPlaylist::showOrder(bool shuffled)
     Delete1->setShown(!shuffled);
 }
 
-void frmPlaylist::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Face);
-    skin_->paint(painter, QStringLiteral("background"), rect());
-}
-
-// The surface is the window itself and whatever lets the mouse through to it (a hidden button picture).
 bool frmPlaylist::onSurface(QPoint position) const
 {
     const QWidget *child = childAt(position);
@@ -203,16 +180,7 @@ bool frmPlaylist::onSurface(QPoint position) const
     return picture && !picture->isShown();
 }
 
-void frmPlaylist::mousePressEvent(QMouseEvent *event)
-{
-    // Any button drags this window; it has no Tools menu of its own.
-    if (!onSurface(event->position().toPoint())) {
-        return;
-    }
-    drag_->press(event);
-}
-
-void frmPlaylist::snapBack()
+void frmPlaylist::dragEnded()
 {
     if (!program_.hasPlayer()) {
         return;

@@ -1,26 +1,23 @@
 #pragma once
 
 #include "base/CommonDialog.h"
+#include "base/SkinnedWindow.h"
 #include "playlist/DirectoryPlace.h"
 #include "playlist/PlaylistModel.h"
 
 #include <QPoint>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class DirectoryPanel;
 class Program;
-class Skin;
 class SkinImage;
 class SongListView;
-class SurfaceDrag;
 
 // The playlist window: a list box for each order of the playlist model (List2 the normal order, List3 the
 // shuffled one, one of them shown at a time), the button row that edits the playlist, and the directory panel
-// above the lists. Borderless; dragged by its surface and snapped back under the main window.
-class frmPlaylist : public QWidget
+// above the lists. Borderless; dragged by its surface with any button, and snapped back under the main window.
+class frmPlaylist : public SkinnedWindow
 {
     Q_OBJECT
 
@@ -53,18 +50,17 @@ public:
     CommonDialog CommonDialog1;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
+    // The surface is the window itself and whatever lets the mouse through to it (a hidden button picture).
+    bool onSurface(QPoint position) const override;
+    // The snap-back follows the end of every drag, whether the window manager or the program moved the window.
+    void dragEnded() override;
 
 private:
     void buildElements();
     void connectList(SongListView *view, PlaylistModel::Pair pair);
     SongListView *listOf(PlaylistModel::Pair pair) const;
-    SkinImage *image(const QString &name, const QString &tip);
     void showOrder(bool shuffled);
     DirectoryPlace &pendingPlace();
-    bool onSurface(QPoint position) const;
-    void snapBack();
 
     // Commands of the button row and the lists.
     void addSong();
@@ -76,6 +72,4 @@ private:
     Program &program_;
     // The panel's place until the panel is made, which then holds it.
     std::optional<DirectoryPlace> place_;
-    std::unique_ptr<Skin> skin_;
-    SurfaceDrag *drag_;
 };

@@ -2,9 +2,7 @@
 
 #include "app/Program.h"
 #include "base/ScreenFit.h"
-#include "base/Skin.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "playback/ToolsMenu.h"
@@ -14,7 +12,6 @@
 #include "settings/StoredValues.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -51,12 +48,11 @@ protected:
 } // namespace
 
 Preferences::Preferences(Program &program, PreferenceChoices &choices)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), program_(program), choices_(choices),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/preferences.svg"))), drag_(new SurfaceDrag(this))
+    : SkinnedWindow(QStringLiteral(":/skin/preferences.svg"), Chassis, Qt::Tool), program_(program), choices_(choices)
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
-    setWindowIcon(ProgramIcon());
+    OfferToolsMenu(*this, program_);
     setFixedSize(twips::toPixels(WindowWidth), twips::toPixels(WindowHeight));
     QPalette face = palette();
     face.setColor(QPalette::Window, Chassis);
@@ -126,8 +122,8 @@ void Preferences::buildElements()
     Picture1 = new QWidget(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     twips::place(Picture1, 0, 0, 5265, 310);
-    Picture1->installEventFilter(this);
-    drag_->followFrom(Picture1);
+    // The title strip and its label are surface too: a press on them starts a drag, which then follows them.
+    addSurface(Picture1);
 
     Label2 = new QLabel(QStringLiteral("Preferences"), Picture1);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -136,14 +132,13 @@ void Preferences::buildElements()
     setTextColour(Label2, Qt::white);
     twips::move(Label2, 45, 30);
     Label2->adjustSize();
-    Label2->installEventFilter(this);
-    drag_->followFrom(Label2);
+    addSurface(Label2);
 
     // The pressed look lies under the close image and never takes the mouse.
-    prefclose2 = new SkinImage(*skin_, QStringLiteral("prefclose2"), Picture1);
+    prefclose2 = makeImage(QStringLiteral("prefclose2"), {}, Picture1);
     twips::place(prefclose2, 4980, 30, 255, 255);
     prefclose2->setShown(false);
-    prefclose = new SkinImage(*skin_, QStringLiteral("prefclose"), Picture1);
+    prefclose = makeImage(QStringLiteral("prefclose"), {}, Picture1);
     twips::place(prefclose, 4980, 30, 255, 255);
     connect(prefclose, &SkinImage::mouseDown, this, &Preferences::closeDown);
     connect(prefclose, &SkinImage::mouseUp, this, &Preferences::closeUp);
@@ -269,41 +264,4 @@ void Preferences::closeUp()
     prefclose2->setShown(false);
     hide();
     program_.unloadPreferences();
-}
-
-void Preferences::surfaceMouseDown(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        program_.toolsMenu().popup();
-        return;
-    }
-    // The window has no frame: dragging its surface moves it.
-    drag_->press(event);
-}
-
-void Preferences::mousePressEvent(QMouseEvent *event)
-{
-    surfaceMouseDown(event);
-}
-
-// The title strip and its label are surface too: a press on them starts a drag, which then follows them.
-bool Preferences::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Picture1 || watched == Label2) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            surfaceMouseDown(static_cast<QMouseEvent *>(event));
-            return true;
-        default:
-            break;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void Preferences::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Chassis);
-    skin_->paint(painter, QStringLiteral("background"), rect());
 }

@@ -1,28 +1,25 @@
 #pragma once
 
+#include "base/SkinnedWindow.h"
 #include "preferences/PreferenceChoices.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QWidget>
 
 #include <array>
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
 class Program;
-class Skin;
 class SkinImage;
-class SurfaceDrag;
 
 // The preferences window: six groups of options for the playing thread's priority, the level display's colour,
 // the Player's font colour, the colours of the normal and the shuffled playlist, and what Load Directory does.
 // The widgets show the choices of the window's load (PreferenceChoices), which the start-up loads long before
 // anyone opens the window: a click on an option goes to them, and every change of them shows here at once.
-class Preferences : public QWidget
+class Preferences : public SkinnedWindow
 {
     Q_OBJECT
 
@@ -45,11 +42,6 @@ public:
     // Hidden fields holding each group's current text.
     QLineEdit *txtpriority, *txtVUcolor, *txtFColor, *txtpcolor, *txtspcolor, *txtpref;
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     using Group = PreferenceChoices::Group;
 
@@ -68,14 +60,11 @@ private:
 
     void closeDown();
     void closeUp();
-    void surfaceMouseDown(QMouseEvent *event);
 
     QList<QRadioButton *> &options(Group group) { return options_[static_cast<std::size_t>(group)]; }
 
     Program &program_;
     PreferenceChoices &choices_;
-    std::unique_ptr<Skin> skin_;
-    SurfaceDrag *drag_;
     std::array<QList<QRadioButton *>, PreferenceChoices::GroupCount> options_;
     std::array<QLineEdit *, PreferenceChoices::GroupCount> fields_{};
 };

@@ -1,22 +1,18 @@
 #include "shade/Shade.h"
 
-#include "base/Panel.h"
 #include "app/Program.h"
-#include "base/Skin.h"
+#include "base/Panel.h"
 #include "base/SkinImage.h"
-#include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/ToolsMenu.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
-#include "playback/Transport.h"
 #include "playback/TimeRow.h"
+#include "playback/ToolsMenu.h"
+#include "playback/Transport.h"
 #include "playlist/frmPlaylist.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
-#include <QPainter>
 
 namespace
 {
@@ -25,13 +21,11 @@ const QColor Red(0xff, 0x00, 0x00);
 
 } // namespace
 
-Shade::Shade(Program &program)
-    : QWidget(nullptr, Qt::FramelessWindowHint), program_(program),
-      skin_(std::make_unique<Skin>(QStringLiteral(":/skin/shade.svg"))), drag_(new SurfaceDrag(this))
+Shade::Shade(Program &program) : SkinnedWindow(QStringLiteral(":/skin/shade.svg"), QColor()), program_(program)
 {
     setObjectName(QStringLiteral("Shade"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(ProgramIcon());
+    OfferToolsMenu(*this, program_);
     resize(twips::toPixels(2640), twips::toPixels(180));
 
     // Widgets made later lie in front: the time label first, then the panels that frame it, then the buttons,
@@ -87,9 +81,8 @@ Shade::~Shade() = default;
 
 SkinImage *Shade::image(const QString &name, int left, int width, const QString &tip)
 {
-    auto *element = new SkinImage(*skin_, name, this);
+    SkinImage *element = makeImage(name, tip);
     twips::place(element, left, 40, width, 90);
-    element->setToolTip(tip);
     return element;
 }
 
@@ -113,7 +106,7 @@ void Shade::next()
 void Shade::showEvent(QShowEvent *event)
 {
     showKeys();
-    QWidget::showEvent(event);
+    SkinnedWindow::showEvent(event);
 }
 
 // Closing drops this window's element states: a fresh window takes its place at once, hidden, and receives the
@@ -138,20 +131,4 @@ void Shade::closeEvent(QCloseEvent *event)
     if (isVisible()) {
         backToNormalWindows();
     }
-}
-
-void Shade::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    skin_->paint(painter, QStringLiteral("background"), rect());
-}
-
-// The window has no frame: the right button opens the Tools menu, any other drags the strip.
-void Shade::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton) {
-        program_.toolsMenu().popup();
-        return;
-    }
-    drag_->press(event);
 }

@@ -1,19 +1,16 @@
 #pragma once
 
-#include <QLabel>
-#include <QWidget>
+#include "base/SkinnedWindow.h"
 
-#include <memory>
+#include <QLabel>
 
 class Program;
-class Skin;
 class SkinImage;
-class SurfaceDrag;
 
 // The compact one-line window that stands in for the main and playlist windows: the elapsed time and eight
 // image buttons. It has no engine or timers of its own: its keys call the transport and show its keys as the main
 // window does, and the now-playing refresh writes its caption and elapsed time, whether it is shown or not.
-class Shade : public QWidget
+class Shade : public SkinnedWindow
 {
     Q_OBJECT
 
@@ -28,9 +25,7 @@ public:
     SkinImage *PlayS, *PauseS, *PauseS2, *StopS, *PreviousS, *NextS, *LoadS, *shadeshade, *shadeClose;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -40,6 +35,4 @@ private:
     void backToNormalWindows();
 
     Program &program_;
-    std::unique_ptr<Skin> skin_;
-    SurfaceDrag *drag_;
 };
