@@ -265,8 +265,4 @@ void Player::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Grey);
     skin_->paint(painter, QStringLiteral("background"), rect());
-    // The work waiting for the first drawing runs once this drawing has gone to the screen.
-    if (afterFirstDraw_) {
-        QTimer::singleShot(0, this, [this] { runAfterFirstDraw(); });
-    }
 }

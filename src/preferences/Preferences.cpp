@@ -6,6 +6,7 @@
 #include "base/SurfaceDrag.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
+#include "base/WindowPlaces.h"
 #include "playback/ToolsMenu.h"
 #include "preferences/ColourTable.h"
 #include "preferences/PriorityTable.h"
@@ -223,7 +224,8 @@ void Preferences::place()
     const QRect area = screen->geometry();
     const QPoint place =
         quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
-    move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
+    windowsystem::placeWindow(*this,
+                              QPoint(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y())));
 }
 
 // Checks the selected option of each group and clears the others. An exclusive group keeps its checked option
