@@ -41,7 +41,7 @@ panel-position=none
 locking=false
 INI
     # Xwayland is started on the first X client; weston writes the display it listens on to its log at once.
-    XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY= DISPLAY= \
+    XDG_RUNTIME_DIR=$dir WAYLAND_DISPLAY='' DISPLAY='' \
         weston --backend=headless-backend.so --xwayland --socket=wayland-velloro --width=1280 --height=800 \
         --config="$dir/weston.ini" --log="$dir/weston.log" >/dev/null 2>&1 &
     VELLORO_WESTON_PID=$!
