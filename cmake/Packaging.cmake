@@ -2,10 +2,12 @@
 #
 # Its Depends: what dpkg-shlibdeps finds the program and its modules linked against, then what it cannot find,
 # named here: the libraries that the program opens by their sonames on first use (src/components/Lazy*.cpp), each
-# as the package that holds it on the build machine with the version its shlibs file asks for, and the font
-# packages whose faces the windows are designed in.
+# as the package that holds it on the build machine with the version its shlibs file asks for, the font
+# packages whose faces the windows are designed in, and Qt's Wayland platform, which Qt loads as a plugin where a
+# Wayland session has no X server (the X11 platform comes with Qt's own GUI library).
 
 set(VELLORO_PACKAGE_FONTS fonts-liberation fonts-dejavu-core)
+set(VELLORO_PACKAGE_PLATFORMS qt6-wayland)
 
 # "libmpg123-0 (>= 1.31.2)": the package holding `soname` for this architecture, as its shlibs file names it (the
 # dependency dpkg-shlibdeps would write for a program linked against it).
@@ -53,7 +55,7 @@ foreach(soname IN LISTS opened_sonames)
     velloro_soname_dependency(${soname} dependency)
     list(APPEND depends "${dependency}")
 endforeach()
-list(APPEND depends ${VELLORO_PACKAGE_FONTS})
+list(APPEND depends ${VELLORO_PACKAGE_FONTS} ${VELLORO_PACKAGE_PLATFORMS})
 list(JOIN depends ", " VELLORO_PACKAGE_DEPENDS)
 message(STATUS "Package depends, besides dpkg-shlibdeps: ${VELLORO_PACKAGE_DEPENDS}")
 

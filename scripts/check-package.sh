@@ -59,6 +59,7 @@ done
 for package in fonts-liberation fonts-dejavu-core; do
     check "depends on $package (the skin's fonts)" depends_on "$package"
 done
+check "depends on qt6-wayland (the platform of a Wayland session without X)" depends_on qt6-wayland
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT

@@ -47,6 +47,9 @@ packages=(
     # headless display for the program and its screenshots; the desktop the tests start: a window manager, a
     # system tray host, a session bus, and real pointer events
     xvfb xauth openbox trayer dbus-daemon x11-utils xdotool
+    # Qt's Wayland platform, which the program takes where a Wayland session has no X server; the Wayland
+    # compositor the tests start (headless, with its Xwayland)
+    qt6-wayland weston xwayland
     # fonts the skins name
     fonts-liberation fonts-dejavu-core
     # peer tools the benchmarks compare against

@@ -62,6 +62,10 @@ velloro_pulse_start
 # shellcheck source=scripts/private-desktop.sh
 source ./scripts/private-desktop.sh
 velloro_desktop_start
+# Tests of the program on a Wayland desktop run on a private compositor with its Xwayland.
+# shellcheck source=scripts/private-weston.sh
+source ./scripts/private-weston.sh
+velloro_weston_start
 # What the desktop tests leave on the screen, as pictures to look at.
 export VELLORO_SCREENSHOTS=${VELLORO_SCREENSHOTS:-$PWD/$build_dir/screenshots}
 

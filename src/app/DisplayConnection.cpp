@@ -4,10 +4,11 @@
 
 void ChooseDisplayConnection()
 {
-    // Docking and snapping the windows need absolute window positions, which Wayland does not give: run
-    // through XWayland unless the user chose a platform.
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Docking and snapping the windows need absolute window positions, which Wayland does not give: in a Wayland
+    // session the program runs through Xwayland unless the user chose a platform. A Wayland session without any X
+    // server gets Qt's Wayland platform, where the compositor places and moves the windows, rather than no windows.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb");
     }
     // The windows are small, and the level display repaints a few thousand pixels every 15 ms. Sent through
     // shared memory, each repaint waits for an X server round trip before the next one may draw; sent as a

@@ -1,10 +1,11 @@
 #include "app/ExitRequests.h"
 
 #include "app/AppLog.h"
+#include "app/ExitSaving.h"
 #include "app/Program.h"
 #include "base/SkinImage.h"
-#include "playback/ToolsMenu.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
@@ -35,9 +36,8 @@ void ExitRequests::saveForSessionEnd()
     if (!startedUp_) {
         return;
     }
-    Player &player = program_.player();
-    player.SavePlaylistSetting();
-    player.SaveDirectoryPanel();
+    exits::SavePlaylistSetting(program_);
+    exits::SaveDirectoryPanel(program_);
     // Saving shows the close image pressed; the program goes on if the session does.
-    player.closeKey->setShown(true);
+    program_.player().closeKey->setShown(true);
 }

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AccessibleNames.h"
+#include "app/ExitSaving.h"
 #include "base/Skin.h"
 #include "base/SkinStyle.h"
 #include "codec/frmDecoder.h"
@@ -66,6 +67,7 @@ Player &Program::player()
 {
     if (!player_) {
         player_ = std::make_unique<Player>(*this);
+        exits::ConnectCloseImage(*this, *player_);
         accessiblenames::NameElements(player_.get());
     }
     return *player_;

@@ -1,4 +1,5 @@
 #include "base/ScreenFit.h"
+#include "base/WindowPlaces.h"
 
 #include "base/BaseLog.h"
 
@@ -49,6 +50,6 @@ void KeepOnScreen(QWidget *window)
             qCWarning(lcBase) << window->objectName() << "is larger than the screen's free area"
                               << screen->availableGeometry() << "and shows only in part";
         }
-        window->move(kept.topLeft());
+        windowsystem::placeWindow(*window, kept.topLeft());
     }
 }

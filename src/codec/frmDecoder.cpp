@@ -8,6 +8,7 @@
 #include "base/SkinImage.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
+#include "base/WindowPlaces.h"
 #include "codec/CodecLog.h"
 #include "codec/DecoderLayout.h"
 #include "codec/JobProgress.h"
@@ -108,7 +109,8 @@ frmDecoder::frmDecoder(Program &program)
     applyLayout(IsDefaultDensity());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        windowsystem::placeWindow(
+            *this, QPoint(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2));
         KeepOnScreen(this);
     }
     clearMode();

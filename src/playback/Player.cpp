@@ -254,12 +254,3 @@ void Player::fitTimeRows()
         FitTimeRow(time, timeCaptionPanel, timeEndPanel, rowsShowHours_);
     }
 }
-
-void Player::paintEvent(QPaintEvent *event)
-{
-    SkinnedWindow::paintEvent(event);
-    // The work waiting for the first drawing runs once this drawing has gone to the screen.
-    if (afterFirstDraw_) {
-        QTimer::singleShot(0, this, [this] { runAfterFirstDraw(); });
-    }
-}

@@ -4,7 +4,6 @@
 #include "base/CommonDialog.h"
 #include "base/SkinnedWindow.h"
 #include "components/HiTime.h"
-#include "playback/LoadSteps.h"
 #include "playback/Transport.h"
 
 #include <QLabel>
@@ -50,19 +49,6 @@ public:
     void ApplyStoredDisplay();
     void ApplyStoredOllCust();
 
-    // The load sequence: applies the stored settings, places the window, shows the playlist window docked
-    // under it, adds the tray icon, restores the directory panel and resumes the last playlist.
-    void LoadSequence();
-    // What this window shows of the stored settings, set before it first shows so that it appears as the load
-    // sequence will leave it: the level display's mode and interval, the colours of the level lines and the
-    // readouts, and its place. It only reads the store and touches no other window; the load sequence sets each
-    // again, in its own order and to the same effect.
-    void PrepareFirstLook();
-    // Runs `work` once, after this window has been drawn for the first time, so that the window reaches the
-    // screen before work that it does not need; when it is not drawn soon (minimised, hidden), after a short wait.
-    void whenFirstDrawn(std::function<void()> work);
-    // Its steps, each reporting whether it succeeded; RunLoadSteps holds the rule of what a failure ends.
-    LoadSteps loadSteps();
     // The elements' places for the screen density. The window is built with the designed places, which stay
     // at 96 dpi; any other density gets the layout drawn for 12 twips a pixel, 3240 x 1548 twips in all.
     void applyLayout(bool defaultDensity);
@@ -72,10 +58,6 @@ public:
     // Whether the time rows show hours: the song that plays is an hour long or more.
     bool rowsShowHours() const { return rowsShowHours_; }
 
-    // The exits' saving steps: "String Value2" (hiding imgClose when a playlist is set), and the directory
-    // panel's "Drive1", "Dir1", "File1".
-    void SavePlaylistSetting();
-    void SaveDirectoryPanel();
     // The tray icon: added once at start-up (where the desktop has a tray), removed by the exits.
     void AddTrayIcon();
     void RemoveTrayIcon();
@@ -112,7 +94,6 @@ public:
     CommonDialog CommonDialog1;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -143,8 +124,6 @@ private:
     QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top, const QFont &font);
     QLineEdit *hiddenField(const QString &name, const QString &text);
     void setTimer(QTimer &timer, const QString &name, int interval);
-    void placeAtStart();
-    void runAfterFirstDraw();
 
     Program &program_;
     bool seekDragging_ = false;
@@ -152,7 +131,6 @@ private:
     double seekGrabX_ = 0;
     double seekDragLeft_ = 0;
     double seekTwipsPerPixel_ = 0;
-    std::function<void()> afterFirstDraw_;
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     TrayClicks trayClicks_;
     LevelReadout *readout_ = nullptr;

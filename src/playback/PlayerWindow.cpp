@@ -5,6 +5,7 @@
 #include "app/TrayMessage.h"
 #include "base/Density.h"
 #include "base/SkinImage.h"
+#include "base/WindowPlaces.h"
 #include "playback/Player.h"
 #include "playback/ToolsMenu.h"
 #include "playlist/frmPlaylist.h"
@@ -16,16 +17,7 @@ void Player::connectFrame()
 {
     OfferToolsMenu(*this, program_);
 
-    // The close image saves on the press and ends the program on the release.
-    connect(closeKey, &SkinImage::mouseDown, this, [this] {
-        SavePlaylistSetting();
-        SaveDirectoryPanel();
-        RemoveTrayIcon();
-    });
-    connect(closeKey, &SkinImage::mouseUp, this, [this] {
-        closeKey->setShown(true);
-        program_.endProgram();
-    });
+    // The close image is the program's exit, wired by the program (app/ExitSaving.h).
 
     // The Tools picture stays hidden for as long as its menu is open.
     connect(toolsKey, &SkinImage::mouseDown, this, [this] { toolsKey->setShown(false); });
@@ -48,7 +40,7 @@ void Player::ShadeModeClick()
     program_.playlistWindow().hide();
     // Placed before it shows, so that it appears where the Player was and nowhere else first.
     Shade &shade = program_.shade();
-    shade.move(at);
+    windowsystem::placeWindow(shade, at);
     shade.show();
     shade.raise();
     shade.activateWindow();

@@ -1,5 +1,6 @@
 #include "playback/ToolsMenu.h"
 
+#include "app/ExitSaving.h"
 #include "app/Program.h"
 #include "base/SkinStyle.h"
 #include "base/SkinnedWindow.h"
@@ -117,9 +118,8 @@ void OfferToolsMenu(SkinnedWindow &window, Program &program)
 // Saves what the close image saves, in its own order, and leaves the end to the exit timer.
 void ToolsMenu::exitVelloro()
 {
-    Player &player = program_.player();
-    player.SaveDirectoryPanel();
-    player.SavePlaylistSetting();
-    player.RemoveTrayIcon();
+    exits::SaveDirectoryPanel(program_);
+    exits::SavePlaylistSetting(program_);
+    program_.player().RemoveTrayIcon();
     exitTimer.start();
 }

@@ -5,6 +5,7 @@
 #include "base/SkinImage.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
+#include "base/WindowPlaces.h"
 #include "playback/ToolsMenu.h"
 #include "preferences/ColourTable.h"
 #include "preferences/PriorityTable.h"
@@ -219,7 +220,8 @@ void Preferences::place()
     const QRect area = screen->geometry();
     const QPoint place =
         quarterPlace(twips::fromPixels(area.width()), twips::fromPixels(area.height()), WindowWidth, WindowHeight);
-    move(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y()));
+    windowsystem::placeWindow(*this,
+                              QPoint(area.x() + twips::toPixels(place.x()), area.y() + twips::toPixels(place.y())));
     // On a screen shorter than the window the centring would put its top above the screen.
     KeepOnScreen(this);
 }

@@ -4,6 +4,7 @@
 #include "AppHarness.h"
 
 #include "app/AppLog.h"
+#include "app/LoadSequence.h"
 #include "app/StartPlace.h"
 #include "base/Density.h"
 #include "base/Skin.h"
@@ -508,7 +509,7 @@ void TestStartup::failingStep()
     h.program->transport().SavedVolume = 9;
     const QRect placed = p.geometry();
 
-    LoadSteps steps = p.loadSteps();
+    LoadSteps steps = ProgramLoadSteps(*h.program);
     QCOMPARE(steps.leading.size(), std::size_t(8));
     QCOMPARE(steps.trailing.size(), std::size_t(3));
     LoadStep &step = failing <= 8 ? steps.leading[std::size_t(failing - 1)] : steps.trailing[std::size_t(failing - 9)];

@@ -1,4 +1,4 @@
-#include "playback/LoadSteps.h"
+#include "app/LoadSteps.h"
 
 LoadOutcome RunLoadSteps(const LoadSteps &steps)
 {

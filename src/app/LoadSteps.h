@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-// One step of the Player's load sequence: a name for the log and the work, which reports whether it succeeded.
+// One step of the program's load sequence: a name for the log and the work, which reports whether it succeeded.
 struct LoadStep {
     QString name;
     std::function<bool()> run;
