@@ -70,6 +70,8 @@ mpris::Status MprisService::status() const
     case Transport::State::BetweenSongs:
         return mpris::Status::Playing;
     case Transport::State::Paused:
+    // The song waits for the sound server where it was last heard: held, as a pause holds it.
+    case Transport::State::WaitingForSound:
         return mpris::Status::Paused;
     case Transport::State::Stopped:
     case Transport::State::PassingOver:
