@@ -3,12 +3,12 @@
 #include "app/AppLog.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
-#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
-#include "playlist/OutsideFiles.h"
-#include "playback/ToolsMenu.h"
+#include "base/SkinImage.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Transport.h"
+#include "playlist/OutsideFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 // The sound server's client library (libpulse), opened when the first song plays. Every function the engine calls
-// forwards to the library; without it, the sound output cannot start and the engine holds the song, saying once that nothing is heard.
+// forwards to the library; without it, the sound output cannot start and the engine holds the song, saying once that
+// nothing is heard.
 
 #include "components/EngineLog.h"
 #include "core/LazyLibrary.h"

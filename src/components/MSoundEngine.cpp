@@ -91,7 +91,11 @@ bool MSoundEngine::open(const QString &path)
         startLengthScan(*decoder);
     // A function object must be copyable: the decoder travels in a shared holder.
     auto holder = std::make_shared<std::unique_ptr<Mp3Decoder>>(std::move(decoder));
-    onEngineThread([this, holder] { worker_->load(std::move(*holder)); });
+    clock_.jump(0, rate_);
+    onEngineThread([this, holder] {
+        worker_->load(std::move(*holder));
+        clock_.settle();
+    });
     state_ = State::Stopped;
     return true;
 }
@@ -101,7 +105,11 @@ void MSoundEngine::close()
     ++session_;
     ++song_;
     scan_.reset();
-    onEngineThread([this] { worker_->load(nullptr); });
+    clock_.jump(0, 0);
+    onEngineThread([this] {
+        worker_->load(nullptr);
+        clock_.settle();
+    });
     state_ = State::Closed;
     rate_ = 0;
     lengthFrames_ = 0;
@@ -114,7 +122,11 @@ bool MSoundEngine::play()
     if (state_ == State::Closed)
         return false;
     const quint64 session = ++session_;
-    onEngineThread([this, session] { worker_->play(session, 0); });
+    clock_.jump(0, rate_);
+    onEngineThread([this, session] {
+        worker_->play(session, 0);
+        clock_.settle();
+    });
     state_ = State::Playing;
     return true;
 }
@@ -135,7 +147,11 @@ void MSoundEngine::stop()
     if (state_ == State::Closed)
         return;
     ++session_;
-    onEngineThread([this] { worker_->stop(); });
+    clock_.jump(0, rate_);
+    onEngineThread([this] {
+        worker_->stop();
+        clock_.settle();
+    });
     state_ = State::Stopped;
 }
 
@@ -145,7 +161,11 @@ bool MSoundEngine::seekTenthsMs(qint64 tenths)
         return false;
     const qint64 frame = qBound<qint64>(0, (tenths * rate_ + 5000) / 10000, lengthFrames_);
     const quint64 session = ++session_;
-    onEngineThread([this, session, frame] { worker_->seek(session, frame); });
+    clock_.jump(frame, rate_);
+    onEngineThread([this, session, frame] {
+        worker_->seek(session, frame);
+        clock_.settle();
+    });
     return true;
 }
 

@@ -21,8 +21,8 @@ class PlaybackWorker;
 // server (opening and reading the file: its length, rates and tags) is answered by the call itself; the work that
 // needs the server is handed to the engine thread, and what comes of it returns as signals on the user-interface
 // thread: the end of a song as playEnded (only for the run that is current), the loss of the sound and its return
-// as soundLost and soundBack. Position and level are answered at once from what the engine thread last reported. A song whose
-// length is not exact when it opens (no LAME/Xing header, or a file cut short of the one it has) is counted on a
+// as soundLost and soundBack. Position and level are answered at once from what the engine thread last reported. A song
+// whose length is not exact when it opens (no LAME/Xing header, or a file cut short of the one it has) is counted on a
 // thread of its own while it plays; lengthChanged tells when the exact length is in.
 class MSoundEngine : public QObject
 {

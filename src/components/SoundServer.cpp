@@ -82,11 +82,11 @@ bool SoundServer::connect(std::chrono::milliseconds timeout)
         }
     }
     return waitFor(
-        [this] {
-            const pa_context_state_t state = pa_context_get_state(context_);
-            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-        },
-        timeout) &&
+               [this] {
+                   const pa_context_state_t state = pa_context_get_state(context_);
+                   return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+               },
+               timeout) &&
            ready();
 }
 

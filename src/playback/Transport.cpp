@@ -178,8 +178,7 @@ bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
 void Transport::passOver()
 {
     ++failedStarts_;
-    const int count =
-        songs_.count(songs_.ShuffleMode ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal);
+    const int count = songs_.count(songs_.ShuffleMode ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal);
     if (failedStarts_ >= count) {
         qCWarning(lcPlayback) << "no entry of the list can be played; stopped";
         failedStarts_ = 0;

@@ -21,8 +21,8 @@ struct TransportKeys {
     bool resume = false; // imgPauseP
     // PauseS2, the compact window's resume key behind PauseS: lit by a pause, put out by a resume alone.
     bool compactResume = true;
-    bool stop = true; // imgstop, StopS
-    bool volume = true;  // imgVolumeDown and imgVolumeUp take presses
+    bool stop = true;   // imgstop, StopS
+    bool volume = true; // imgVolumeDown and imgVolumeUp take presses
     bool operator==(const TransportKeys &) const = default;
 };
 
