@@ -46,10 +46,13 @@ void EngineThread::run()
 {
     tid_.store(gettid());
     pthread_setname_np(pthread_self(), "MSound");
-    int delayMs = -1;
     std::unique_lock lock(mutex_);
     running_ = true;
     started_.notify_all();
+    lock.unlock();
+    // A first pass, as after any work: the service sets up what it keeps on this thread.
+    int delayMs = service_ ? service_() : -1;
+    lock.lock();
     for (;;) {
         const auto ready = [this] { return !work_.empty() || quit_; };
         if (delayMs < 0)

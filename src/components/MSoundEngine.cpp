@@ -134,7 +134,12 @@ bool MSoundEngine::play()
 void MSoundEngine::togglePause()
 {
     if (state_ == State::Playing) {
-        onEngineThread([this] { worker_->pause(); });
+        // The position stands from the press on, whatever the output still plays out before it holds.
+        clock_.jump(clock_.heardFrame(), rate_);
+        onEngineThread([this] {
+            worker_->pause();
+            clock_.settle();
+        });
         state_ = State::Paused;
     } else if (state_ == State::Paused) {
         onEngineThread([this] { worker_->resume(); });

@@ -27,6 +27,9 @@ constexpr qint64 EndSlackMs = 5;
 // The pauses between tries to reach the sound server again: doubled after every failed try, up to the longest.
 constexpr qint64 FirstRetryMs = 250;
 constexpr qint64 MaxRetryMs = 4000;
+// A song in the middle of a run whose output has taken nothing for this long: the server hangs, and the song waits
+// for it as for one that went away, so that nothing says it plays while nothing is heard.
+constexpr qint64 StallMs = 2000;
 
 } // namespace
 
@@ -96,6 +99,7 @@ void PlaybackWorker::resume()
     }
     output_->resume();
     drainDeadlineMs_ = -1;
+    progressAt_ = time_.now();
     report();
 }
 
@@ -187,6 +191,8 @@ void PlaybackWorker::startRun(qint64 frame)
     }
     heldFrame_ = -1;
     retryDelayMs_ = 0;
+    progressFrame_ = runStart_;
+    progressAt_ = time_.now();
     if (soundLost_) {
         soundLost_ = false;
         qCInfo(lcEngine) << "the sound output plays again from frame" << runStart_;
@@ -229,6 +235,18 @@ void PlaybackWorker::loseSound(qint64 frame)
                         << (decoder_->rate() > 0 ? frame * 1000 / decoder_->rate() : 0)
                         << "ms and goes on from there once one answers";
     emit soundLost();
+}
+
+bool PlaybackWorker::stalled()
+{
+    const qint64 heard = heardFrame();
+    const EngineClock::time_point now = time_.now();
+    if (heard != progressFrame_) {
+        progressFrame_ = heard;
+        progressAt_ = now;
+        return false;
+    }
+    return now - progressAt_ >= std::chrono::milliseconds(StallMs);
 }
 
 qint64 PlaybackWorker::msUntilRetry() const
@@ -317,6 +335,11 @@ int PlaybackWorker::service()
     report();
     if (songDone_)
         return checkEnd();
+    if (stalled()) {
+        qCWarning(lcEngine) << "the sound server took nothing for" << StallMs << "ms";
+        loseSound(clock_.heardFrame());
+        return int(msUntilRetry());
+    }
     const qint64 heldMs = (runStart_ + handed_ - heardFrame()) * 1000 / decoder_->rate();
     return int(qBound(MinWakeMs, heldMs / 2, MaxFillWakeMs));
 }

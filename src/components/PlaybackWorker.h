@@ -20,7 +20,8 @@ class PlayClock;
 // constructor and destructor runs on the engine thread.
 //
 // Its outputs come from outputs and its time from time: the program passes the sound server and the system clock.
-// Where outputs gives none, an output refuses to start or one stops working (the sound server went away), the song
+// Where outputs gives none, an output refuses to start or one stops working (the sound server went away or takes
+// nothing for two seconds in the middle of a song), the song
 // is held where it was last heard and nothing moves; the worker asks for an output again after a pause that grows
 // with every failed try, and the song goes on from there once one plays. soundLost and soundBack say when.
 class PlaybackWorker : public QObject
@@ -79,6 +80,7 @@ private:
     int checkEnd();
     void loseSound(qint64 frame);
     qint64 msUntilRetry() const;
+    bool stalled();
 
     PlayClock &clock_;
     LevelMeter &meter_;
@@ -106,6 +108,9 @@ private:
     qint64 retryDelayMs_ = 0;
     EngineClock::time_point retryAt_{};
     QString title_;
+    // The last heard frame seen to move, and when: an output that stops taking the song counts as lost.
+    qint64 progressFrame_ = 0;
+    EngineClock::time_point progressAt_{};
     EngineClock::time_point drainStartedAt_{};
     qint64 drainDeadlineMs_ = -1;
 };

@@ -280,6 +280,7 @@ private slots:
     void refusedOrMissingOutputHoldsAndTriesAgain_data();
     void refusedOrMissingOutputHoldsAndTriesAgain();
     void lostServerHoldsAndGoesOnFromWhereItWasHeard();
+    void stalledOutputMidSongHoldsTheSong();
     void stalledOutputEndsTheSongAfterTheGrace();
     void releasedOutputPicksUpWhereItWas();
     void volumeGoesToTheOutputAndTheSamplesStayTheSongs();
@@ -617,6 +618,30 @@ void TestPlaybackWorker::lostServerHoldsAndGoesOnFromWhereItWasHeard()
     VERIFY_TOOK(rig.runToEnd(), rig.lengthMs() - from);
     QCOMPARE(rig.ended.count(), 1);
     QCOMPARE(lost.count(), 1);
+}
+
+// An output that takes nothing for two seconds in the middle of a song counts as a lost server: the song waits
+// where it stopped, and goes on from there on the next output that plays.
+void TestPlaybackWorker::stalledOutputMidSongHoldsTheSong()
+{
+    Rig rig;
+    QSignalSpy lost(&rig.worker, &PlaybackWorker::soundLost);
+    QSignalSpy back(&rig.worker, &PlaybackWorker::soundBack);
+    QVERIFY(rig.load("sweep_stereo_44100_vbr.mp3"));
+    rig.worker.play(1, 0);
+    rig.run(1s);
+    rig.server.stalled = true;
+    rig.run(1900ms);
+    QCOMPARE(lost.count(), 0);
+    rig.run(200ms);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(rig.server.last().stops, 1);
+    VERIFY_HEARD(rig, 1000);
+    rig.server.stalled = false;
+    rig.run(1s);
+    QCOMPARE(back.count(), 1);
+    QVERIFY2(rig.heardMs() > 1500, qPrintable(QString::number(rig.heardMs())));
+    QCOMPARE(rig.ended.count(), 0);
 }
 
 // An output that stops playing with the song's last samples still held does not keep the song from ending: the
