@@ -157,7 +157,10 @@ void MprisService::play()
         program_->transport().play();
         break;
     case mpris::Status::Paused:
-        program_->transport().resume();
+        // A song that waits for the sound server goes on by itself once one answers; a resume would pause it.
+        if (!waitingForSound()) {
+            program_->transport().resume();
+        }
         break;
     case mpris::Status::Playing:
         break;
@@ -165,9 +168,14 @@ void MprisService::play()
     refresh();
 }
 
+bool MprisService::waitingForSound() const
+{
+    return program_->transport().state() == Transport::State::WaitingForSound;
+}
+
 void MprisService::pause()
 {
-    if (status() == mpris::Status::Playing) {
+    if (status() == mpris::Status::Playing || waitingForSound()) {
         program_->transport().pause();
     }
     refresh();
@@ -175,7 +183,7 @@ void MprisService::pause()
 
 void MprisService::playPause()
 {
-    if (status() == mpris::Status::Playing) {
+    if (status() == mpris::Status::Playing || waitingForSound()) {
         pause();
     } else {
         play();
