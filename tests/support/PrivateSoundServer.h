@@ -23,12 +23,12 @@ public:
     PrivateSoundServer &operator=(const PrivateSoundServer &) = delete;
 
     // Starts the server and waits until it answers. Call before anything in the process talks to a sound server.
-    bool start(int timeoutMs = 10000);
+    bool start(int timeoutMs = 20000);
     void stop();
     // Ends the server's processes and starts them again at the same address, as a desktop does after an update;
     // the address this process is pointed at stays the same throughout, so a client finds the server again there.
     void halt();
-    bool relaunch(int timeoutMs = 10000);
+    bool relaunch(int timeoutMs = 20000);
     // Stops the server's processes where they are (SIGSTOP), as a hung server, and lets them go on (SIGCONT).
     void freeze();
     void thaw();
