@@ -26,6 +26,11 @@ constexpr int Block = Rate / 100;
 class Monitor
 {
 public:
+    ~Monitor()
+    {
+        parec_.kill();
+        parec_.waitForFinished(3000);
+    }
     bool start()
     {
         parec_.start(QStringLiteral("parec"),
