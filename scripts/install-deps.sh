@@ -42,8 +42,9 @@ packages=(
     dpkg-dev file appstream man-db
     # the sound server's client library, which plays the sound
     libpulse-dev
-    # sound server and its tools
-    pulseaudio pulseaudio-utils
+    # the sound servers the tests play through, and their tools: PulseAudio, and PipeWire with its PulseAudio
+    # service and its session manager
+    pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
     # headless display for the program and its screenshots; the desktop the tests start: a window manager, a
     # system tray host, a session bus, and real pointer events
     xvfb xauth openbox trayer dbus-daemon x11-utils xdotool

@@ -3,13 +3,15 @@
 # CTest. Sound tests play through a private PulseAudio server with a null sink when no server is reachable; tests
 # of the windows on a desktop run on a private X server with a window manager, a tray and a session bus.
 #
-#   scripts/test.sh [--sanitize | --fuzz] [ctest arguments...]
+#   scripts/test.sh [--sanitize | --fuzz | --pipewire] [ctest arguments...]
 #
 # Each kind of build lives in a folder of its own beside the others:
 #   build           (no option) the normal build: the program and its tests (the benchmarks build in build-bench/)
 #   build-sanitize  --sanitize: the tests under AddressSanitizer and UndefinedBehaviorSanitizer, leaks included; any
 #                   report, in a test or in a program it starts, fails the run
 #   build-fuzz      --fuzz: clang with libFuzzer; each fuzz target fuzzes for a bounded time from its seed corpus
+# --pipewire runs the normal build's tests again on a private PipeWire (with its PulseAudio service) instead of
+# PulseAudio: the tests that start a sound server of their own start PipeWire too. CI runs the engine's there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,7 @@ mode=normal
 case "${1:-}" in
 --sanitize) mode=sanitize; shift ;;
 --fuzz) mode=fuzz; shift ;;
+--pipewire) mode=pipewire; shift ;;
 esac
 
 ./scripts/install-deps.sh
@@ -24,7 +27,7 @@ esac
 config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLORO_WERROR=ON)
 targets=()
 case $mode in
-normal)
+normal | pipewire)
     build_dir=${VELLORO_BUILD_DIR:-build}
     config+=(-DVELLORO_BENCH=OFF)
     ;;
@@ -55,9 +58,15 @@ if [ "$mode" = fuzz ]; then
     exit
 fi
 
-# shellcheck source=scripts/private-pulse.sh
-source ./scripts/private-pulse.sh
-velloro_pulse_start
+if [ "$mode" = pipewire ]; then
+    # shellcheck source=scripts/private-pipewire.sh
+    source ./scripts/private-pipewire.sh
+    velloro_pipewire_start
+else
+    # shellcheck source=scripts/private-pulse.sh
+    source ./scripts/private-pulse.sh
+    velloro_pulse_start
+fi
 # Tests of the windows on a real desktop (window manager, tray, pointer events) run on a private one.
 # shellcheck source=scripts/private-desktop.sh
 source ./scripts/private-desktop.sh
@@ -71,7 +80,7 @@ export VELLORO_SCREENSHOTS=${VELLORO_SCREENSHOTS:-$PWD/$build_dir/screenshots}
 
 export QT_QPA_PLATFORM=offscreen
 
-if [ "$mode" = normal ]; then
+if [ "$mode" = normal ] || [ "$mode" = pipewire ]; then
     ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" "$@"
     exit
 fi

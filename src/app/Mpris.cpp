@@ -3,12 +3,12 @@
 #include "app/AppLog.h"
 #include "app/OpenWith.h"
 #include "app/Program.h"
-#include "base/SkinImage.h"
 #include "app/TrayMessage.h"
-#include "playlist/OutsideFiles.h"
-#include "playback/ToolsMenu.h"
+#include "base/SkinImage.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playback/Transport.h"
+#include "playlist/OutsideFiles.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,6 +70,8 @@ mpris::Status MprisService::status() const
     case Transport::State::BetweenSongs:
         return mpris::Status::Playing;
     case Transport::State::Paused:
+    // The song waits for the sound server where it was last heard: held, as a pause holds it.
+    case Transport::State::WaitingForSound:
         return mpris::Status::Paused;
     case Transport::State::Stopped:
     case Transport::State::PassingOver:
@@ -155,7 +157,10 @@ void MprisService::play()
         program_->transport().play();
         break;
     case mpris::Status::Paused:
-        program_->transport().resume();
+        // A song that waits for the sound server goes on by itself once one answers; a resume would pause it.
+        if (!waitingForSound()) {
+            program_->transport().resume();
+        }
         break;
     case mpris::Status::Playing:
         break;
@@ -163,9 +168,14 @@ void MprisService::play()
     refresh();
 }
 
+bool MprisService::waitingForSound() const
+{
+    return program_->transport().state() == Transport::State::WaitingForSound;
+}
+
 void MprisService::pause()
 {
-    if (status() == mpris::Status::Playing) {
+    if (status() == mpris::Status::Playing || waitingForSound()) {
         program_->transport().pause();
     }
     refresh();
@@ -173,7 +183,7 @@ void MprisService::pause()
 
 void MprisService::playPause()
 {
-    if (status() == mpris::Status::Playing) {
+    if (status() == mpris::Status::Playing || waitingForSound()) {
         pause();
     } else {
         play();

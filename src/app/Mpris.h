@@ -33,6 +33,8 @@ public:
 
     // What the bus reads.
     mpris::Status status() const;
+    // A song plays but waits for the sound server: shown as paused, and taken up again by the engine itself.
+    bool waitingForSound() const;
     QVariantMap metadata() const;
     qlonglong positionUs() const;
     double volume() const;

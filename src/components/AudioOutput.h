@@ -2,6 +2,7 @@
 
 #include "components/SoundFormat.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -39,11 +40,13 @@ public:
     // output buffers, reached within a few milliseconds and without a click. A mono output takes their mean.
     // Holds for every later run too.
     virtual void setVolume(double left, double right) = 0;
+    // The name a mixer shows for what plays: the song's title. Holds for every later run too.
+    virtual void setTitle(const QString &) {}
 
 private:
     SoundFormat format_;
 };
 
 // Makes the output that plays a song of the given format, or nullptr when there is nothing to play on (no sound
-// server, no device); the engine then plays the song into a silent sink. Called on the engine thread.
+// server answers); the engine then holds the song and asks again later. Called on the engine thread.
 using AudioOutputFactory = std::function<std::unique_ptr<AudioOutput>(const SoundFormat &format)>;

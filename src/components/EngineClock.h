@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-// The time the playback engine goes by: how fast a silent sink consumes samples, how far the heard position is
+// The time the playback engine goes by: when to try the sound server again, how far the heard position is
 // carried forward between reports, how long the end of a song may take to play out. The program runs on the
 // system's steady clock; tests step a clock of their own, so the engine's timing is theirs to set.
 // now() may be called from any thread.

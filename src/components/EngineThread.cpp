@@ -1,7 +1,5 @@
 #include "components/EngineThread.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 #include <pthread.h>
 #include <unistd.h>
@@ -17,23 +15,20 @@ void EngineThread::launch()
 {
     if (thread_.joinable())
         return;
-    {
-        std::lock_guard lock(mutex_);
-        running_ = true;
-    }
     thread_ = std::thread([this] { run(); });
-    call([] {});
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return running_; });
 }
 
-void EngineThread::call(const std::function<void()> &work)
+void EngineThread::post(std::function<void()> work)
 {
-    std::unique_lock lock(mutex_);
-    if (quit_ || !running_)
-        return;
-    work_ = &work;
-    const std::uint64_t turn = finished_ + 1;
+    {
+        std::lock_guard lock(mutex_);
+        if (quit_)
+            return;
+        work_.push_back(std::move(work));
+    }
     wake_.notify_one();
-    done_.wait(lock, [&] { return finished_ >= turn || quit_; });
 }
 
 void EngineThread::finish()
@@ -51,31 +46,32 @@ void EngineThread::run()
 {
     tid_.store(gettid());
     pthread_setname_np(pthread_self(), "MSound");
-    int delayMs = -1;
     std::unique_lock lock(mutex_);
+    running_ = true;
+    started_.notify_all();
+    lock.unlock();
+    // A first pass, as after any work: the service sets up what it keeps on this thread.
+    int delayMs = service_ ? service_() : -1;
+    lock.lock();
     for (;;) {
-        const auto ready = [this] { return work_ != nullptr || quit_; };
+        const auto ready = [this] { return !work_.empty() || quit_; };
         if (delayMs < 0)
             wake_.wait(lock, ready);
         else
             wake_.wait_for(lock, std::chrono::milliseconds(delayMs), ready);
+        // Work posted before the end still runs: the engine's last piece lets go of the output.
+        while (!work_.empty()) {
+            std::function<void()> work = std::move(work_.front());
+            work_.pop_front();
+            lock.unlock();
+            work();
+            lock.lock();
+        }
         if (quit_)
             break;
-        if (work_) {
-            const std::function<void()> *work = work_;
-            lock.unlock();
-            (*work)();
-            lock.lock();
-            work_ = nullptr;
-            ++finished_;
-            done_.notify_all();
-        }
         lock.unlock();
         delayMs = service_ ? service_() : -1;
-        QCoreApplication::sendPostedEvents();
         lock.lock();
     }
     running_ = false;
-    lock.unlock();
-    QCoreApplication::sendPostedEvents();
 }

@@ -2,7 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <sys/types.h>
@@ -10,7 +10,8 @@
 
 // The engine's own thread. It runs no Qt event loop; it sleeps until the user-interface thread hands it work or
 // until its service asks to run again, so a playing song wakes it a few times a second rather than at every tick
-// of a timer. Qt's queued signals to objects on this thread are still delivered, after every pass.
+// of a timer. Work is handed over and never waited for: the engine may be waiting on a slow sound server, and the
+// windows must not wait with it. What the work brings about comes back by queued signals.
 // A joined system thread rather than a QThread: QThread::wait() returns once the thread says it is done, while its
 // exit handlers may still be releasing Qt's record of it; a join returns only once the thread has wholly ended, so
 // nothing of it is left when the engine has gone.
@@ -29,9 +30,9 @@ public:
 
     // Starts the thread and returns once it runs.
     void launch();
-    // Runs work on this thread and returns when it is done. One caller thread at a time.
-    void call(const std::function<void()> &work);
-    // Ends the loop and waits for the thread to finish.
+    // Queues work for this thread and returns at once; pieces of work run in the order they were posted.
+    void post(std::function<void()> work);
+    // Runs the work still queued, ends the loop and waits for the thread to finish.
     void finish();
     // The kernel's id of the thread (valid after launch).
     pid_t tid() const { return tid_.load(); }
@@ -43,9 +44,8 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
-    const std::function<void()> *work_ = nullptr;
-    std::uint64_t finished_ = 0;
+    std::condition_variable started_;
+    std::deque<std::function<void()>> work_;
     bool quit_ = false;
     bool running_ = false;
     std::atomic<pid_t> tid_{0};

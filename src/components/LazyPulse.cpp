@@ -1,5 +1,6 @@
 // The sound server's client library (libpulse), opened when the first song plays. Every function the engine calls
-// forwards to the library; without it, the sound output cannot start and the engine plays into its silent sink.
+// forwards to the library; without it, the sound output cannot start and the engine holds the song, saying once that
+// nothing is heard.
 
 #include "components/EngineLog.h"
 #include "core/LazyLibrary.h"
@@ -28,7 +29,8 @@ VELLORO_LAZY(pulse, , void, pa_threaded_mainloop_wait, (pa_threaded_mainloop *m)
 VELLORO_LAZY(pulse, , void, pa_threaded_mainloop_signal, (pa_threaded_mainloop *m, int wait), (m, wait))
 VELLORO_LAZY(pulse, nullptr, pa_mainloop_api *, pa_threaded_mainloop_get_api, (pa_threaded_mainloop *m), (m))
 
-VELLORO_LAZY(pulse, nullptr, pa_context *, pa_context_new, (pa_mainloop_api *api, const char *name), (api, name))
+VELLORO_LAZY(pulse, nullptr, pa_context *, pa_context_new_with_proplist,
+             (pa_mainloop_api *api, const char *name, const pa_proplist *properties), (api, name, properties))
 VELLORO_LAZY(pulse, -1, int, pa_context_connect,
              (pa_context *c, const char *server, pa_context_flags_t flags, const pa_spawn_api *api),
              (c, server, flags, api))
@@ -41,9 +43,13 @@ VELLORO_LAZY(pulse, , void, pa_context_set_state_callback, (pa_context *c, pa_co
 VELLORO_LAZY(pulse, nullptr, pa_time_event *, pa_context_rttime_new,
              (const pa_context *c, pa_usec_t usec, pa_time_event_cb_t cb, void *data), (c, usec, cb, data))
 
-VELLORO_LAZY(pulse, nullptr, pa_stream *, pa_stream_new,
-             (pa_context *c, const char *name, const pa_sample_spec *format, const pa_channel_map *map),
-             (c, name, format, map))
+VELLORO_LAZY(pulse, nullptr, pa_stream *, pa_stream_new_with_proplist,
+             (pa_context *c, const char *name, const pa_sample_spec *format, const pa_channel_map *map,
+              pa_proplist *properties),
+             (c, name, format, map, properties))
+VELLORO_LAZY(pulse, nullptr, pa_operation *, pa_stream_proplist_update,
+             (pa_stream *s, pa_update_mode_t mode, pa_proplist *properties, pa_stream_success_cb_t cb, void *data),
+             (s, mode, properties, cb, data))
 VELLORO_LAZY(pulse, -1, int, pa_stream_connect_playback,
              (pa_stream *s, const char *dev, const pa_buffer_attr *attr, pa_stream_flags_t flags,
               const pa_cvolume *volume, pa_stream *sync),
@@ -67,6 +73,11 @@ VELLORO_LAZY(pulse, nullptr, pa_operation *, pa_stream_update_timing_info,
 VELLORO_LAZY(pulse, PA_OPERATION_CANCELLED, pa_operation_state_t, pa_operation_get_state, (const pa_operation *o),
              (o))
 VELLORO_LAZY(pulse, , void, pa_operation_unref, (pa_operation *o), (o))
+VELLORO_LAZY(pulse, , void, pa_operation_cancel, (pa_operation *o), (o))
+
+VELLORO_LAZY(pulse, nullptr, pa_proplist *, pa_proplist_new, (void), ())
+VELLORO_LAZY(pulse, , void, pa_proplist_free, (pa_proplist *p), (p))
+VELLORO_LAZY(pulse, -1, int, pa_proplist_sets, (pa_proplist *p, const char *key, const char *value), (p, key, value))
 
 VELLORO_LAZY(pulse, 0, int, pa_sample_spec_valid, (const pa_sample_spec *format), (format))
 VELLORO_LAZY(pulse, nullptr, pa_channel_map *, pa_channel_map_init_auto,

@@ -19,6 +19,8 @@ MSound::MSound(QObject *parent)
     connect(engine_.get(), &MSoundEngine::playEnded, this, &MSound::PlayEnded);
     connect(engine_.get(), &MSoundEngine::lengthChanged, this, &MSound::SongLengthChanged);
     connect(search_.get(), &DriveSearch::finished, this, &MSound::SearchEnded);
+    connect(engine_.get(), &MSoundEngine::soundLost, this, &MSound::SoundLost);
+    connect(engine_.get(), &MSoundEngine::soundBack, this, &MSound::SoundBack);
 }
 
 MSound::~MSound() = default;
@@ -57,6 +59,16 @@ void MSound::CloseFile()
 void MSound::SetVolume(int left, int right)
 {
     engine_->setVolume(left, right);
+}
+
+void MSound::SetStreamTitle(const QString &title)
+{
+    engine_->setTitle(title);
+}
+
+bool MSound::IsSoundLost() const
+{
+    return engine_->isSoundLost();
 }
 
 int MSound::VolumeLeft() const

@@ -11,7 +11,9 @@ class MSoundEngine;
 class DriveSearch;
 
 // The playback engine: decodes MP3 files and plays them on the sound server's default output.
-// Every member is called on the user-interface thread; decoding and output run on the engine's own thread.
+// Every member is called on the user-interface thread and returns at once; decoding and output run on the engine's
+// own thread, and what needs the sound server follows as signals (PlayEnded, SoundLost, SoundBack). A song whose
+// sound server cannot be reached waits where it was last heard and goes on from there once the server answers.
 //
 // Units: SongLength and SongPosition in milliseconds; the Seek argument in units of 0.9 ms (a seek bar thumb
 // at twip offset E passes E x 200 and is shown at E x 180 ms, so the two agree); BitRate in kbit/s; Frequency
@@ -29,7 +31,8 @@ public:
     // usable. Returns at once whatever the file's size: only a regular file is opened, and the frames of a file
     // without a length header are counted on another thread (see SongLengthChanged).
     bool OpenFile(const QString &path);
-    // Plays the open file from its beginning. False when no file is open.
+    // Plays the open file from its beginning. False when no file is open; true says the song is under way, not
+    // that a sound server took it (SoundLost says when none did).
     bool Play();
     // Toggles between paused and playing; does nothing when nothing plays.
     void Pause();
@@ -41,6 +44,10 @@ public:
     void CloseFile();
 
     void SetVolume(int left, int right);
+    // The name the sound server and its mixers show for the stream: the song's title as the Player shows it.
+    void SetStreamTitle(const QString &title);
+    // True from SoundLost until SoundBack.
+    bool IsSoundLost() const;
     int VolumeLeft() const;
     int VolumeRight() const;
     qint32 GetLevel() const;
@@ -83,6 +90,11 @@ signals:
     void SongLengthChanged();
     // The search that SearchFiles started is over: the files it found, none when it found nothing.
     void SearchEnded(const QStringList &found);
+    // No sound server can be reached: the song that plays waits where it was last heard, and the engine keeps
+    // trying, with a growing pause between tries. Said once until SoundBack.
+    void SoundLost();
+    // A sound server took the song up again, from where it was last heard.
+    void SoundBack();
 
 private:
     std::unique_ptr<MSoundEngine> engine_;

@@ -6,6 +6,7 @@
 #include "components/Mp3Decoder.h"
 #include "components/PlaybackWorker.h"
 #include "components/SinkOutput.h"
+#include "components/SoundServer.h"
 #include "components/ThreadPriority.h"
 #include "components/Volume.h"
 
@@ -19,11 +20,34 @@ constexpr int NormalPriority = int(PriorityLevel::Normal);
 MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) : clock_(time)
 {
     if (!outputs)
-        outputs = [](const SoundFormat &format) -> std::unique_ptr<AudioOutput> { return SinkOutput::create(format); };
+        outputs = serverOutputs();
     worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_, std::move(outputs), time);
-    // The worker emits from the engine thread; the end arrives here as an event of this thread.
+    // The worker emits from the engine thread; what it says arrives here as events of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
+    connect(
+        worker_.get(), &PlaybackWorker::soundLost, this,
+        [this] {
+            soundLost_ = true;
+            emit soundLost();
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker_.get(), &PlaybackWorker::soundBack, this,
+        [this] {
+            soundLost_ = false;
+            emit soundBack();
+        },
+        Qt::QueuedConnection);
     thread_ = startThread();
+}
+
+AudioOutputFactory MSoundEngine::serverOutputs()
+{
+    // The connection is made on the first song, on the engine thread, and kept by the factory.
+    auto server = std::make_shared<SoundServer>();
+    return [server](const SoundFormat &format) -> std::unique_ptr<AudioOutput> {
+        return SinkOutput::create(server, format);
+    };
 }
 
 MSoundEngine::~MSoundEngine()
@@ -34,9 +58,9 @@ MSoundEngine::~MSoundEngine()
     thread_->finish();
 }
 
-void MSoundEngine::onEngineThread(const std::function<void()> &work)
+void MSoundEngine::onEngineThread(std::function<void()> work)
 {
-    thread_->call(work);
+    thread_->post(std::move(work));
 }
 
 std::unique_ptr<EngineThread> MSoundEngine::startThread()
@@ -65,7 +89,13 @@ bool MSoundEngine::open(const QString &path)
     error_.clear();
     if (!decoder->lengthExact())
         startLengthScan(*decoder);
-    onEngineThread([this, &decoder] { worker_->load(std::move(decoder)); });
+    // A function object must be copyable: the decoder travels in a shared holder.
+    auto holder = std::make_shared<std::unique_ptr<Mp3Decoder>>(std::move(decoder));
+    clock_.jump(0, rate_);
+    onEngineThread([this, holder] {
+        worker_->load(std::move(*holder));
+        clock_.settle();
+    });
     state_ = State::Stopped;
     return true;
 }
@@ -75,7 +105,11 @@ void MSoundEngine::close()
     ++session_;
     ++song_;
     scan_.reset();
-    onEngineThread([this] { worker_->load(nullptr); });
+    clock_.jump(0, 0);
+    onEngineThread([this] {
+        worker_->load(nullptr);
+        clock_.settle();
+    });
     state_ = State::Closed;
     rate_ = 0;
     lengthFrames_ = 0;
@@ -88,7 +122,11 @@ bool MSoundEngine::play()
     if (state_ == State::Closed)
         return false;
     const quint64 session = ++session_;
-    onEngineThread([this, session] { worker_->play(session, 0); });
+    clock_.jump(0, rate_);
+    onEngineThread([this, session] {
+        worker_->play(session, 0);
+        clock_.settle();
+    });
     state_ = State::Playing;
     return true;
 }
@@ -96,7 +134,12 @@ bool MSoundEngine::play()
 void MSoundEngine::togglePause()
 {
     if (state_ == State::Playing) {
-        onEngineThread([this] { worker_->pause(); });
+        // The position stands from the press on, whatever the output still plays out before it holds.
+        clock_.jump(clock_.heardFrame(), rate_);
+        onEngineThread([this] {
+            worker_->pause();
+            clock_.settle();
+        });
         state_ = State::Paused;
     } else if (state_ == State::Paused) {
         onEngineThread([this] { worker_->resume(); });
@@ -109,7 +152,11 @@ void MSoundEngine::stop()
     if (state_ == State::Closed)
         return;
     ++session_;
-    onEngineThread([this] { worker_->stop(); });
+    clock_.jump(0, rate_);
+    onEngineThread([this] {
+        worker_->stop();
+        clock_.settle();
+    });
     state_ = State::Stopped;
 }
 
@@ -119,7 +166,11 @@ bool MSoundEngine::seekTenthsMs(qint64 tenths)
         return false;
     const qint64 frame = qBound<qint64>(0, (tenths * rate_ + 5000) / 10000, lengthFrames_);
     const quint64 session = ++session_;
-    onEngineThread([this, session, frame] { worker_->seek(session, frame); });
+    clock_.jump(frame, rate_);
+    onEngineThread([this, session, frame] {
+        worker_->seek(session, frame);
+        clock_.settle();
+    });
     return true;
 }
 
@@ -128,6 +179,11 @@ void MSoundEngine::setVolume(int left, int right)
     volume_.left.store(qBound(0, left, 100));
     volume_.right.store(qBound(0, right, 100));
     onEngineThread([this] { worker_->volumeChanged(); });
+}
+
+void MSoundEngine::setTitle(const QString &title)
+{
+    onEngineThread([this, title] { worker_->setTitle(title); });
 }
 
 int MSoundEngine::level() const
@@ -201,6 +257,6 @@ void MSoundEngine::onScanned(quint64 song, const Mp3Scan &scan)
     lengthFrames_ = scan.lengthFrames;
     if (scan.bitRate > 0)
         bitRate_ = scan.bitRate;
-    onEngineThread([this, &scan] { worker_->applyScan(scan); });
+    onEngineThread([this, scan] { worker_->applyScan(scan); });
     emit lengthChanged();
 }

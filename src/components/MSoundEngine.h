@@ -17,10 +17,12 @@ class EngineThread;
 class LengthScan;
 class PlaybackWorker;
 
-// The engine as the user-interface thread sees it: every call returns when its work is done on the engine
-// thread, and song properties, position and level are answered at once without asking that thread. The end of
-// a song arrives as playEnded on the user-interface thread, and only for the run that is current. A song whose
-// length is not exact when it opens (no LAME/Xing header, or a file cut short of the one it has) is counted on a
+// The engine as the user-interface thread sees it: every call returns at once. What can be known without the sound
+// server (opening and reading the file: its length, rates and tags) is answered by the call itself; the work that
+// needs the server is handed to the engine thread, and what comes of it returns as signals on the user-interface
+// thread: the end of a song as playEnded (only for the run that is current), the loss of the sound and its return
+// as soundLost and soundBack. Position and level are answered at once from what the engine thread last reported. A song
+// whose length is not exact when it opens (no LAME/Xing header, or a file cut short of the one it has) is counted on a
 // thread of its own while it plays; lengthChanged tells when the exact length is in.
 class MSoundEngine : public QObject
 {
@@ -30,6 +32,8 @@ public:
     // Plays on the outputs that outputs makes (the sound server's default device unless told otherwise) and goes
     // by the time that time tells.
     explicit MSoundEngine(AudioOutputFactory outputs = {}, const EngineClock &time = systemEngineClock());
+    // The sound server's default device, on one connection for the engine's life.
+    static AudioOutputFactory serverOutputs();
     ~MSoundEngine() override;
 
     bool open(const QString &path);
@@ -41,6 +45,10 @@ public:
     bool seekTenthsMs(qint64 tenths);
 
     void setVolume(int left, int right);
+    // The name the sound server and its mixers show for what plays.
+    void setTitle(const QString &title);
+    // True from soundLost until soundBack: the song that plays waits for the sound server.
+    bool isSoundLost() const { return soundLost_; }
     int volumeLeft() const { return volume_.left.load(); }
     int volumeRight() const { return volume_.right.load(); }
     int level() const;
@@ -58,13 +66,17 @@ public:
 
 signals:
     void playEnded();
+    // No sound server can be reached: the song waits where it was last heard; said once until soundBack.
+    void soundLost();
+    // The sound plays again, from where it was last heard.
+    void soundBack();
     // The open song's exact length replaced the one it opened with (an estimate, or a cut file's header's).
     void lengthChanged();
 
 private:
     enum class State { Closed, Stopped, Playing, Paused };
 
-    void onEngineThread(const std::function<void()> &work);
+    void onEngineThread(std::function<void()> work);
     std::unique_ptr<EngineThread> startThread();
     void respawnThread();
     void onEnded(quint64 session);
@@ -88,4 +100,5 @@ private:
     int bitRate_ = 0;
     SongTags tags_;
     QString error_;
+    bool soundLost_ = false;
 };

@@ -4,6 +4,26 @@ void PlayClock::restart(qint64 frame, int rate)
 {
     const Clock::time_point now = time_.now();
     std::lock_guard lock(mutex_);
+    if (jumpsSettled_ == jumpsAsked_)
+        restartLocked(frame, rate, now);
+}
+
+void PlayClock::jump(qint64 frame, int rate)
+{
+    const Clock::time_point now = time_.now();
+    std::lock_guard lock(mutex_);
+    ++jumpsAsked_;
+    restartLocked(frame, rate, now);
+}
+
+void PlayClock::settle()
+{
+    std::lock_guard lock(mutex_);
+    ++jumpsSettled_;
+}
+
+void PlayClock::restartLocked(qint64 frame, int rate, Clock::time_point now)
+{
     heard_ = frame;
     handedEnd_ = frame;
     rate_ = rate;
@@ -16,6 +36,8 @@ void PlayClock::restart(qint64 frame, int rate)
 void PlayClock::report(qint64 heard, qint64 handedEnd, bool running, Clock::time_point now)
 {
     std::lock_guard lock(mutex_);
+    if (jumpsSettled_ != jumpsAsked_)
+        return;
     if (heard > heard_) {
         moved_ = true;
         movedAt_ = now;

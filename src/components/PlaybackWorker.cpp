@@ -4,7 +4,6 @@
 #include "components/LevelMeter.h"
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
-#include "components/SilentSink.h"
 #include "components/Volume.h"
 
 #include <algorithm>
@@ -25,6 +24,12 @@ constexpr qint64 MaxWakeMs = 150;
 constexpr qint64 EndGraceMs = 1500;
 // A remainder this short counts as played out.
 constexpr qint64 EndSlackMs = 5;
+// The pauses between tries to reach the sound server again: doubled after every failed try, up to the longest.
+constexpr qint64 FirstRetryMs = 250;
+constexpr qint64 MaxRetryMs = 4000;
+// A song in the middle of a run whose output has taken nothing for this long: the server hangs, and the song waits
+// for it as for one that went away, so that nothing says it plays while nothing is heard.
+constexpr qint64 StallMs = 2000;
 
 } // namespace
 
@@ -41,16 +46,17 @@ PlaybackWorker::~PlaybackWorker()
 
 void PlaybackWorker::load(std::unique_ptr<Mp3Decoder> decoder)
 {
-    dropOutput();
+    // The output stays: the next song plays on it when its format is the same.
+    if (output_)
+        output_->stop();
     feed_.setDecoder(nullptr);
     decoder_ = std::move(decoder);
     feed_.setDecoder(decoder_.get());
     meter_.clear();
     state_ = State::Stopped;
     pendingFrame_ = -1;
+    heldFrame_ = -1;
     resumePlaying_ = false;
-    // A new song tries the sound server again, even after the last one lost it.
-    silentOnly_ = false;
     clock_.restart(0, decoder_ ? decoder_->rate() : 0);
 }
 
@@ -85,7 +91,7 @@ void PlaybackWorker::resume()
     if (state_ != State::Paused)
         return;
     state_ = State::Playing;
-    if (pendingFrame_ >= 0 || !output_) {
+    if (pendingFrame_ >= 0 || !output_ || output_->failed()) {
         const qint64 frame = pendingFrame_ >= 0 ? pendingFrame_ : clock_.heardFrame();
         pendingFrame_ = -1;
         startRun(frame);
@@ -93,6 +99,7 @@ void PlaybackWorker::resume()
     }
     output_->resume();
     drainDeadlineMs_ = -1;
+    progressAt_ = time_.now();
     report();
 }
 
@@ -102,6 +109,7 @@ void PlaybackWorker::stop()
         output_->stop();
     state_ = State::Stopped;
     pendingFrame_ = -1;
+    heldFrame_ = -1;
     meter_.clear();
     clock_.restart(0, decoder_ ? decoder_->rate() : 0);
 }
@@ -134,6 +142,13 @@ void PlaybackWorker::volumeChanged()
 {
     if (output_)
         output_->setVolume(gainForVolume(volume_.left.load()), gainForVolume(volume_.right.load()));
+}
+
+void PlaybackWorker::setTitle(const QString &title)
+{
+    title_ = title;
+    if (output_)
+        output_->setTitle(title_);
 }
 
 void PlaybackWorker::releaseOutput()
@@ -170,34 +185,73 @@ void PlaybackWorker::startRun(qint64 frame)
     meter_.clear();
     clock_.restart(runStart_, decoder_->rate());
     ensureOutput();
-    if (!output_->start()) {
-        // The sound server would not take the stream: the song plays on silently rather than not at all.
-        qCWarning(lcEngine) << "the sound output refused to start; the song plays on a silent sink";
-        silentOnly_ = true;
-        ensureOutput();
-        output_->start();
+    if (!output_ || !output_->start()) {
+        loseSound(runStart_);
+        return;
+    }
+    heldFrame_ = -1;
+    retryDelayMs_ = 0;
+    progressFrame_ = runStart_;
+    progressAt_ = time_.now();
+    if (soundLost_) {
+        soundLost_ = false;
+        qCInfo(lcEngine) << "the sound output plays again from frame" << runStart_;
+        emit soundBack();
     }
     fill();
     report();
 }
 
-// An output for the song's format: the one there is when it fits (and sound is still wanted), a new one when the
-// format changed between songs.
+// An output for the song's format: the one there is when it fits, a new one when the format changed between songs.
 void PlaybackWorker::ensureOutput()
 {
     const SoundFormat format(int(decoder_->rate()), decoder_->channels());
-    const bool silent = output_ && dynamic_cast<SilentSink *>(output_.get());
-    if (output_ && output_->format() == format && (silent || !silentOnly_))
+    if (output_ && output_->format() == format)
         return;
     dropOutput();
-    if (!silentOnly_ && outputs_)
+    if (outputs_)
         output_ = outputs_(format);
-    if (!output_) {
-        qCInfo(lcEngine) << "silent sink for" << format.sampleRate() << "Hz," << format.channelCount() << "channels"
-                         << (silentOnly_ ? "(the sound output failed)" : "(no sound output)");
-        output_ = std::make_unique<SilentSink>(format, time_);
-    }
+    if (!output_)
+        return;
     volumeChanged();
+    output_->setTitle(title_);
+}
+
+// Nothing can be heard: the song waits at frame, with the position standing there, until a later try finds an
+// output. A song that is not heard does not move on, so that none of it is missed.
+void PlaybackWorker::loseSound(qint64 frame)
+{
+    dropOutput();
+    heldFrame_ = frame;
+    carry_.clear();
+    meter_.clear();
+    clock_.restart(frame, decoder_->rate());
+    retryDelayMs_ = retryDelayMs_ == 0 ? FirstRetryMs : qMin(retryDelayMs_ * 2, MaxRetryMs);
+    retryAt_ = time_.now() + std::chrono::milliseconds(retryDelayMs_);
+    if (soundLost_)
+        return;
+    soundLost_ = true;
+    qCWarning(lcEngine) << "no sound server can be reached; the song waits at"
+                        << (decoder_->rate() > 0 ? frame * 1000 / decoder_->rate() : 0)
+                        << "ms and goes on from there once one answers";
+    emit soundLost();
+}
+
+bool PlaybackWorker::stalled()
+{
+    const qint64 heard = heardFrame();
+    const EngineClock::time_point now = time_.now();
+    if (heard != progressFrame_) {
+        progressFrame_ = heard;
+        progressAt_ = now;
+        return false;
+    }
+    return now - progressAt_ >= std::chrono::milliseconds(StallMs);
+}
+
+qint64 PlaybackWorker::msUntilRetry() const
+{
+    return qMax<qint64>(0, std::chrono::duration_cast<std::chrono::milliseconds>(retryAt_ - time_.now()).count());
 }
 
 void PlaybackWorker::dropOutput()
@@ -261,17 +315,31 @@ void PlaybackWorker::report()
 
 int PlaybackWorker::service()
 {
-    if (state_ != State::Playing || !decoder_ || !output_)
+    if (state_ != State::Playing || !decoder_)
         return -1;
-    if (output_->failed()) {
-        switchToSilence();
-        if (!output_)
+    if (!output_) {
+        if (heldFrame_ < 0)
             return -1;
+        if (const qint64 wait = msUntilRetry(); wait > 0)
+            return int(wait);
+        startRun(heldFrame_);
+        if (!output_)
+            return int(msUntilRetry());
+    }
+    if (output_->failed()) {
+        // What was heard last is where the song goes on once the server is back.
+        loseSound(clock_.heardFrame());
+        return int(msUntilRetry());
     }
     fill();
     report();
     if (songDone_)
         return checkEnd();
+    if (stalled()) {
+        qCWarning(lcEngine) << "the sound server took nothing for" << StallMs << "ms";
+        loseSound(clock_.heardFrame());
+        return int(msUntilRetry());
+    }
     const qint64 heldMs = (runStart_ + handed_ - heardFrame()) * 1000 / decoder_->rate();
     return int(qBound(MinWakeMs, heldMs / 2, MaxFillWakeMs));
 }
@@ -297,14 +365,4 @@ int PlaybackWorker::checkEnd()
     clock_.report(end, end, false);
     emit ended(session_);
     return -1;
-}
-
-// The output stopped working (the sound server went away): the song goes on silently from what was heard.
-void PlaybackWorker::switchToSilence()
-{
-    const qint64 frame = clock_.heardFrame();
-    qCWarning(lcEngine) << "the sound output stopped working at frame" << frame << "- the song plays on silently";
-    silentOnly_ = true;
-    dropOutput();
-    startRun(frame);
 }

@@ -5,6 +5,7 @@
 #include "components/EngineClock.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <vector>
@@ -18,8 +19,11 @@ class PlayClock;
 // of sound, keeps the output's buffer topped up, and tells the clock what is heard. Every member but the
 // constructor and destructor runs on the engine thread.
 //
-// Its outputs come from outputs (a silent sink stands in where it gives none, refuses to start or stops working)
-// and its time from time: the program passes the sound server and the system clock.
+// Its outputs come from outputs and its time from time: the program passes the sound server and the system clock.
+// Where outputs gives none, an output refuses to start or one stops working (the sound server went away or takes
+// nothing for two seconds in the middle of a song), the song
+// is held where it was last heard and nothing moves; the worker asks for an output again after a pause that grows
+// with every failed try, and the song goes on from there once one plays. soundLost and soundBack say when.
 class PlaybackWorker : public QObject
 {
     Q_OBJECT
@@ -29,7 +33,7 @@ public:
                    const EngineClock &time);
     ~PlaybackWorker() override;
 
-    // A new song, stopped at its beginning; nullptr leaves no song.
+    // A new song, stopped at its beginning; nullptr leaves no song. The output stays for the next song.
     void load(std::unique_ptr<Mp3Decoder> decoder);
     // The exact length and frame index of the loaded song, counted after it was loaded.
     void applyScan(const Mp3Scan &scan);
@@ -43,6 +47,8 @@ public:
     void seek(quint64 session, qint64 frame);
     // The volume setting changed: the output takes it for what is heard from now on.
     void volumeChanged();
+    // The name the sound server shows for what plays.
+    void setTitle(const QString &title);
 
     // Lets go of the output, remembering where the sound was, before the engine thread is replaced: an output
     // belongs to the thread that made it. restoreOutput, on the new thread, picks up there.
@@ -56,6 +62,11 @@ public:
 signals:
     // The run session has played to the end of the song.
     void ended(quint64 session);
+    // No output could be had, or the one there was stopped working: the song waits where it was last heard.
+    // Said once until an output plays again.
+    void soundLost();
+    // An output plays again after soundLost.
+    void soundBack();
 
 private:
     enum class State { Stopped, Playing, Paused };
@@ -67,7 +78,9 @@ private:
     qint64 heardFrame();
     void report();
     int checkEnd();
-    void switchToSilence();
+    void loseSound(qint64 frame);
+    qint64 msUntilRetry() const;
+    bool stalled();
 
     PlayClock &clock_;
     LevelMeter &meter_;
@@ -89,7 +102,15 @@ private:
     // Where a paused song goes on after a seek, or where playing picks up after the thread was replaced.
     qint64 pendingFrame_ = -1;
     bool resumePlaying_ = false;
-    bool silentOnly_ = false;
+    // While the sound server cannot be reached: the song frame held, whether that was said, and when to ask again.
+    qint64 heldFrame_ = -1;
+    bool soundLost_ = false;
+    qint64 retryDelayMs_ = 0;
+    EngineClock::time_point retryAt_{};
+    QString title_;
+    // The last heard frame seen to move, and when: an output that stops taking the song counts as lost.
+    qint64 progressFrame_ = 0;
+    EngineClock::time_point progressAt_{};
     EngineClock::time_point drainStartedAt_{};
     qint64 drainDeadlineMs_ = -1;
 };

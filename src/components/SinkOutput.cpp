@@ -1,14 +1,18 @@
 #include "components/SinkOutput.h"
 
 #include "components/EngineLog.h"
+#include "components/SoundServer.h"
 #include "components/Volume.h"
 
+#include <chrono>
 #include <tuple>
 
 #include <pulse/pulseaudio.h>
 
 namespace
 {
+
+using Locked = SoundServer::Locked;
 
 // The buffer asked of the sound server. Generous, so that a busy machine or PipeWire's scheduling does not make
 // the sound stutter; the position and the level still follow what is heard, as both are tied to the samples
@@ -26,8 +30,11 @@ constexpr qint64 ChangeLeadMs = 10;
 constexpr qint64 RampMs = 5;
 // How much of the song's own samples is kept to write again: more than the server holds.
 constexpr qint64 HistoryMs = 2 * BufferMs;
-// How long the server may take to answer before the engine plays on a silent sink instead.
-constexpr pa_usec_t ConnectTimeoutUSecs = 3 * PA_USEC_PER_SEC;
+// How long the engine thread waits for the server, at most: to connect, to open a stream, to say where it plays.
+// A server that takes longer counts as gone for now; the engine asks again later.
+constexpr std::chrono::milliseconds ConnectTimeout{1500};
+constexpr std::chrono::milliseconds StreamTimeout{2000};
+constexpr std::chrono::milliseconds TimingTimeout{200};
 
 void release(pa_operation *operation)
 {
@@ -35,108 +42,65 @@ void release(pa_operation *operation)
         pa_operation_unref(operation);
 }
 
-void wakeWaiter(void *loop)
-{
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
-}
-
-// Holds the connection's lock for a scope: the server's thread runs the callbacks under it.
-class Locked
-{
-public:
-    explicit Locked(pa_threaded_mainloop *loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-    ~Locked() { pa_threaded_mainloop_unlock(loop_); }
-    Locked(const Locked &) = delete;
-    Locked &operator=(const Locked &) = delete;
-
-private:
-    pa_threaded_mainloop *loop_;
-};
-
 } // namespace
 
-std::unique_ptr<SinkOutput> SinkOutput::create(const SoundFormat &format)
+std::unique_ptr<SinkOutput> SinkOutput::create(std::shared_ptr<SoundServer> server, const SoundFormat &format)
 {
-    std::unique_ptr<SinkOutput> output(new SinkOutput(format));
-    if (!output->connectServer()) {
+    if (!server || !server->connect(ConnectTimeout)) {
         qCInfo(lcEngine) << "no sound server answers";
         return nullptr;
     }
     qCInfo(lcEngine) << "sound output for" << format.sampleRate() << "Hz," << format.channelCount() << "channels";
-    return output;
+    return std::unique_ptr<SinkOutput>(new SinkOutput(std::move(server), format));
 }
 
-SinkOutput::SinkOutput(const SoundFormat &format) : AudioOutput(format) {}
+SinkOutput::SinkOutput(std::shared_ptr<SoundServer> server, const SoundFormat &format)
+    : AudioOutput(format), server_(std::move(server))
+{
+}
 
 SinkOutput::~SinkOutput()
 {
-    if (!loop_)
-        return;
-    {
-        Locked lock(loop_);
-        dropStream();
-        if (context_)
-            pa_context_disconnect(context_);
-    }
-    pa_threaded_mainloop_stop(loop_);
-    if (context_)
-        pa_context_unref(context_);
-    pa_threaded_mainloop_free(loop_);
+    Locked lock(*server_);
+    dropStream();
 }
 
-bool SinkOutput::connectServer()
+void SinkOutput::setTitle(const QString &title)
 {
-    loop_ = pa_threaded_mainloop_new();
-    if (!loop_)
-        return false;
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Velloro");
-    if (!context_)
-        return false;
-    pa_context_set_state_callback(
-        context_, [](pa_context *, void *loop) { wakeWaiter(loop); }, loop_);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0)
-        return false;
-    Locked lock(loop_);
-    bool late = false;
-    struct Timeout {
-        pa_threaded_mainloop *loop;
-        bool *late;
-    } timeout{loop_, &late};
-    pa_time_event *deadline = pa_context_rttime_new(
-        context_, pa_rtclock_now() + ConnectTimeoutUSecs,
-        [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *data) {
-            auto *timeout = static_cast<Timeout *>(data);
-            *timeout->late = true;
-            wakeWaiter(timeout->loop);
-        },
-        &timeout);
-    pa_context_state_t state = pa_context_get_state(context_);
-    while (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state) && !late) {
-        pa_threaded_mainloop_wait(loop_);
-        state = pa_context_get_state(context_);
-    }
-    if (deadline)
-        pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
-    return state == PA_CONTEXT_READY;
+    Locked lock(*server_);
+    title_ = title.toUtf8();
+    if (!ready())
+        return;
+    pa_proplist *properties = pa_proplist_new();
+    if (!properties)
+        return;
+    pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, title_.constData());
+    release(pa_stream_proplist_update(stream_, PA_UPDATE_REPLACE, properties, nullptr, nullptr));
+    pa_proplist_free(properties);
 }
 
 bool SinkOutput::start()
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     dropStream();
-    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+    if (!server_->ready())
         return false;
     pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, uint32_t(format().sampleRate()), uint8_t(format().channelCount())};
     pa_channel_map map;
     if (!pa_sample_spec_valid(&sampleFormat) ||
         !pa_channel_map_init_auto(&map, sampleFormat.channels, PA_CHANNEL_MAP_DEFAULT))
         return false;
-    stream_ = pa_stream_new(context_, "Velloro", &sampleFormat, &map);
+    pa_proplist *properties = SoundServer::programProperties();
+    if (properties)
+        pa_proplist_sets(properties, PA_PROP_MEDIA_NAME, title_.isEmpty() ? "Velloro" : title_.constData());
+    stream_ = pa_stream_new_with_proplist(server_->context(), title_.isEmpty() ? "Velloro" : title_.constData(),
+                                          &sampleFormat, &map, properties);
+    if (properties)
+        pa_proplist_free(properties);
     if (!stream_)
         return false;
     pa_stream_set_state_callback(
-        stream_, [](pa_stream *, void *loop) { wakeWaiter(loop); }, loop_);
+        stream_, [](pa_stream *, void *loop) { SoundServer::wake(loop); }, server_->loop());
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &sampleFormat));
@@ -151,13 +115,19 @@ bool SinkOutput::start()
         dropStream();
         return false;
     }
-    pa_stream_state_t state = pa_stream_get_state(stream_);
-    while (state != PA_STREAM_READY && PA_STREAM_IS_GOOD(state)) {
-        pa_threaded_mainloop_wait(loop_);
-        state = pa_stream_get_state(stream_);
-    }
+    server_->waitFor(
+        [this] {
+            const pa_stream_state_t state = pa_stream_get_state(stream_);
+            return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+        },
+        StreamTimeout);
+    const pa_stream_state_t state = pa_stream_get_state(stream_);
     if (state != PA_STREAM_READY) {
-        qCWarning(lcEngine) << "the sound server refused the stream:" << pa_strerror(pa_context_errno(context_));
+        if (PA_STREAM_IS_GOOD(state))
+            qCWarning(lcEngine) << "the sound server did not open the stream within" << StreamTimeout.count() << "ms";
+        else
+            qCWarning(lcEngine) << "the sound server refused the stream:"
+                                << pa_strerror(pa_context_errno(server_->context()));
         dropStream();
         return false;
     }
@@ -194,29 +164,27 @@ void SinkOutput::dropStream()
 
 void SinkOutput::stop()
 {
-    if (!loop_)
-        return;
-    Locked lock(loop_);
+    Locked lock(*server_);
     dropStream();
 }
 
 void SinkOutput::suspend()
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
         release(pa_stream_cork(stream_, 1, nullptr, nullptr));
 }
 
 void SinkOutput::resume()
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     if (stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY)
         release(pa_stream_cork(stream_, 0, nullptr, nullptr));
 }
 
 qint64 SinkOutput::freeFrames()
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     const int frameBytes = format().bytesPerFrame();
     if (!stream_ || frameBytes <= 0 || pa_stream_get_state(stream_) != PA_STREAM_READY)
         return 0;
@@ -226,7 +194,7 @@ qint64 SinkOutput::freeFrames()
 
 qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     const int channels = format().channelCount();
     const int frameBytes = format().bytesPerFrame();
     if (!ready() || frames <= 0 || frameBytes <= 0)
@@ -249,7 +217,7 @@ qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
 // The stream's playing time: what the server has played of it, less what still waits in the device.
 qint64 SinkOutput::playedUSecs()
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     pa_usec_t played = 0;
     if (!ready() || pa_stream_get_time(stream_, &played) < 0)
         return 0;
@@ -261,10 +229,12 @@ qint64 SinkOutput::playedUSecs()
 qint64 SinkOutput::takenFrame()
 {
     pa_operation *update = pa_stream_update_timing_info(
-        stream_, [](pa_stream *, int, void *loop) { wakeWaiter(loop); }, loop_);
+        stream_, [](pa_stream *, int, void *loop) { SoundServer::wake(loop); }, server_->loop());
     if (update) {
-        while (pa_operation_get_state(update) == PA_OPERATION_RUNNING)
-            pa_threaded_mainloop_wait(loop_);
+        // A server that does not answer in time leaves the last figure it gave, carried forward.
+        server_->waitFor([update] { return pa_operation_get_state(update) != PA_OPERATION_RUNNING; }, TimingTimeout);
+        if (pa_operation_get_state(update) == PA_OPERATION_RUNNING)
+            pa_operation_cancel(update);
         pa_operation_unref(update);
     }
     const pa_timing_info *timing = pa_stream_get_timing_info(stream_);
@@ -281,15 +251,15 @@ qint64 SinkOutput::takenFrame()
 
 bool SinkOutput::failed()
 {
-    Locked lock(loop_);
-    if (pa_context_get_state(context_) != PA_CONTEXT_READY)
+    Locked lock(*server_);
+    if (!server_->ready())
         return true;
     return stream_ && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_));
 }
 
 void SinkOutput::setVolume(double left, double right)
 {
-    Locked lock(loop_);
+    Locked lock(*server_);
     left = qBound(0.0, left, 1.0);
     right = qBound(0.0, right, 1.0);
     if (!ready()) {
@@ -316,7 +286,7 @@ void SinkOutput::setVolume(double left, double right)
     const qint64 bytes = frames * format().bytesPerFrame();
     if (pa_stream_write(stream_, scratch_.data(), size_t(bytes), nullptr, -bytes, PA_SEEK_RELATIVE) < 0)
         qCWarning(lcEngine) << "the sound server refused the samples at the new volume:"
-                            << pa_strerror(pa_context_errno(context_));
+                            << pa_strerror(pa_context_errno(server_->context()));
 }
 
 std::pair<double, double> SinkOutput::gainAt(qint64 frame) const

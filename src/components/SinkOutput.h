@@ -2,12 +2,13 @@
 
 #include "components/AudioOutput.h"
 
+#include <QByteArray>
+
 #include <memory>
 #include <utility>
 #include <vector>
 
-struct pa_threaded_mainloop;
-struct pa_context;
+class SoundServer;
 struct pa_stream;
 
 // The sound server's default output, as one PulseAudio playback stream (PipeWire's PulseAudio service serves it
@@ -22,8 +23,8 @@ struct pa_stream;
 class SinkOutput : public AudioOutput
 {
 public:
-    // Nullptr when no sound server answers.
-    static std::unique_ptr<SinkOutput> create(const SoundFormat &format);
+    // A stream of the given format on the server's connection; nullptr when no sound server answers in time.
+    static std::unique_ptr<SinkOutput> create(std::shared_ptr<SoundServer> server, const SoundFormat &format);
     ~SinkOutput() override;
 
     bool start() override;
@@ -35,11 +36,11 @@ public:
     qint64 playedUSecs() override;
     bool failed() override;
     void setVolume(double left, double right) override;
+    void setTitle(const QString &title) override;
 
 private:
-    explicit SinkOutput(const SoundFormat &format);
+    SinkOutput(std::shared_ptr<SoundServer> server, const SoundFormat &format);
 
-    bool connectServer();
     bool ready() const;
     void dropStream();
     void forget();
@@ -49,9 +50,9 @@ private:
     void scale(qint16 *samples, qint64 first, qint64 frames) const;
     qint64 takenFrame();
 
-    pa_threaded_mainloop *loop_ = nullptr;
-    pa_context *context_ = nullptr;
+    std::shared_ptr<SoundServer> server_;
     pa_stream *stream_ = nullptr;
+    QByteArray title_;
     // The song's samples written in this run that the server may still hold, from stream frame historyStart_ on,
     // and the frames written in all.
     std::vector<qint16> history_;

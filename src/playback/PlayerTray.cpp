@@ -15,6 +15,14 @@ void Player::AddTrayIcon()
     trayIcon_->setObjectName(QStringLiteral("TrayIcon"));
     trayIcon_->setToolTip(QStringLiteral("Velloro!"));
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, &trayClicks_, &TrayClicks::activated);
+    // A user who hears nothing learns why without a terminal: once each time the sound server goes away.
+    QSystemTrayIcon *icon = trayIcon_.get();
+    connect(&transport(), &Transport::soundLost, icon, [icon] {
+        icon->showMessage(
+            QStringLiteral("Velloro"),
+            QStringLiteral("No sound server can be reached. The song waits and goes on when one answers."),
+            QSystemTrayIcon::Warning);
+    });
     trayIcon_->show();
 }
 

@@ -40,6 +40,19 @@ Transport::Transport(PlaylistModel &songs, RandomSource &random, QObject *parent
     betweenSongs_.setTimerType(Qt::PreciseTimer);
     connect(&betweenSongs_, &QTimer::timeout, this, [this] { Playit(); });
     connect(&engine_, &MSound::PlayEnded, this, &Transport::playEnded);
+    connect(&engine_, &MSound::SoundLost, this, [this] {
+        if (state_ == State::Playing) {
+            setState(State::WaitingForSound);
+            emit changed();
+        }
+        emit soundLost();
+    });
+    connect(&engine_, &MSound::SoundBack, this, [this] {
+        if (state_ == State::WaitingForSound) {
+            setState(State::Playing);
+            emit changed();
+        }
+    });
     connect(&engine_, &MSound::SongLengthChanged, this, [this] {
         emit songLengthChanged();
         emit changed();
@@ -116,7 +129,11 @@ bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
         keys.volume = true;
         setKeys(keys);
     }
-    if (!engine_.OpenFile(CurrentFile) || !engine_.Play()) {
+    const bool opened = engine_.OpenFile(CurrentFile);
+    if (opened) {
+        engine_.SetStreamTitle(FileNameOf(CurrentFile));
+    }
+    if (!opened || !engine_.Play()) {
         qCWarning(lcPlayback) << "cannot play" << CurrentFile << ":" << engine_.errorString();
         emit changed();
         return false;
@@ -150,7 +167,7 @@ bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
     }
     keys.stop = true;
     setKeys(keys);
-    setState(State::Playing);
+    showPlaying();
     emit songStarted(style);
     emit changed();
     return true;
@@ -161,8 +178,7 @@ bool Transport::playChosenSong(const SongStartStyle &style, bool shuffled)
 void Transport::passOver()
 {
     ++failedStarts_;
-    const int count =
-        songs_.count(songs_.ShuffleMode ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal);
+    const int count = songs_.count(songs_.ShuffleMode ? PlaylistModel::Pair::Shuffled : PlaylistModel::Pair::Normal);
     if (failedStarts_ >= count) {
         qCWarning(lcPlayback) << "no entry of the list can be played; stopped";
         failedStarts_ = 0;
@@ -246,7 +262,7 @@ void Transport::pause()
     keys.compactResume = true;
     keys.pause = false;
     setKeys(keys);
-    if (state_ == State::Playing) {
+    if (state_ == State::Playing || state_ == State::WaitingForSound) {
         setState(State::Paused);
     }
     emit changed();
@@ -261,7 +277,7 @@ void Transport::resume()
     keys.compactResume = false;
     setKeys(keys);
     if (state_ == State::Paused) {
-        setState(State::Playing);
+        showPlaying();
     }
     emit changed();
 }
@@ -347,7 +363,7 @@ void Transport::setVolume(int volume)
 // flat.
 void Transport::playEnded()
 {
-    if (state_ == State::Playing || state_ == State::Paused) {
+    if (state_ == State::Playing || state_ == State::Paused || state_ == State::WaitingForSound) {
         engine_.CloseFile();
         betweenSongs_.start();
         setState(State::BetweenSongs);
@@ -364,6 +380,12 @@ void Transport::setState(State state)
     }
     state_ = state;
     emit stateChanged(state);
+}
+
+// The engine says when it has no sound server; until it finds one again, nothing is heard and the state says so.
+void Transport::showPlaying()
+{
+    setState(engine_.IsSoundLost() ? State::WaitingForSound : State::Playing);
 }
 
 void Transport::setKeys(const TransportKeys &keys)

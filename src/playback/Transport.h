@@ -21,8 +21,8 @@ struct TransportKeys {
     bool resume = false; // imgPauseP
     // PauseS2, the compact window's resume key behind PauseS: lit by a pause, put out by a resume alone.
     bool compactResume = true;
-    bool stop = true; // imgstop, StopS
-    bool volume = true;  // imgVolumeDown and imgVolumeUp take presses
+    bool stop = true;   // imgstop, StopS
+    bool volume = true; // imgVolumeDown and imgVolumeUp take presses
     bool operator==(const TransportKeys &) const = default;
 };
 
@@ -54,6 +54,9 @@ public:
         BetweenSongs,
         // An entry of the list could not be played; the next is tried when the pause between songs is over.
         PassingOver,
+        // A song plays, but no sound server can be reached: it waits where it was last heard, and goes on (Playing
+        // again) once the engine reaches one.
+        WaitingForSound,
     };
     // The song-start routines differ only in how they step through the shuffled order: the main window's Playit
     // lets Shuffleit pick the song in a long shuffled list, the playlist window's always plays the row it was
@@ -134,6 +137,8 @@ signals:
     void songLengthChanged();
     // Anything that a report of the transport (the media-player interface) shows may have changed.
     void changed();
+    // The engine lost the sound server (or found none) while a song was meant to play; once until the sound is back.
+    void soundLost();
 
 private:
     bool playChosenSong(const SongStartStyle &style, bool shuffled = false);
@@ -141,6 +146,8 @@ private:
     void passOver();
     void playEnded();
     void setState(State state);
+    // Playing, or WaitingForSound while the engine has no sound server.
+    void showPlaying();
     void setKeys(const TransportKeys &keys);
     void setRefreshing(bool on);
     void setVolumeShown(const VolumeShown &volume);

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -394,8 +395,9 @@ struct SlowExitHandler {
 
 } // namespace
 
-// When the engine goes, nothing of its thread is left running: a process that ends right after it leaves nothing
-// half released.
+// Work handed to the engine thread never holds up the caller, runs in order, and all of it runs before the thread
+// ends. When the engine goes, nothing of its thread is left running: a process that ends right after it leaves
+// nothing half released.
 void TestMSoundParts::finishedThreadHasWhollyEnded()
 {
     exitHandlerDone = false;
@@ -406,13 +408,21 @@ void TestMSoundParts::finishedThreadHasWhollyEnded()
     });
     thread.launch();
     QVERIFY(thread.tid() > 0);
-    int ran = 0;
-    thread.call([&] { ++ran; });
-    QCOMPARE(ran, 1);
+    std::atomic<int> ran = 0;
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    thread.post([gate, &ran] {
+        gate.wait();
+        ran = ran * 10 + 1;
+    });
+    thread.post([&ran] { ran = ran * 10 + 2; });
+    QCOMPARE(ran.load(), 0);
+    release.set_value();
     thread.finish();
+    QCOMPARE(ran.load(), 12);
     QVERIFY(exitHandlerDone);
-    thread.call([&] { ++ran; });
-    QCOMPARE(ran, 1);
+    thread.post([&] { ++ran; });
+    QCOMPARE(ran.load(), 12);
 }
 
 QTEST_GUILESS_MAIN(TestMSoundParts)

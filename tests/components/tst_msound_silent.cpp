@@ -1,5 +1,5 @@
 // The playback engine where no sound server answers (CTest points PULSE_SERVER at a socket that does not exist):
-// songs play silently in real time, positions advance and the end is reported.
+// the calls return at once, the song waits at its beginning, and the engine says once that nothing is heard.
 
 #include "components/MSound.h"
 #include "support/Fixtures.h"
@@ -13,30 +13,35 @@ class TestMSoundSilent : public QObject
     Q_OBJECT
 
 private slots:
-    void playsInRealTimeAndEnds();
+    void noServerHoldsTheSongAndSaysSoOnce();
 };
 
-void TestMSoundSilent::playsInRealTimeAndEnds()
+void TestMSoundSilent::noServerHoldsTheSongAndSaysSoOnce()
 {
     QVERIFY(!qEnvironmentVariableIsEmpty("PULSE_SERVER"));
     MSound sound;
     QSignalSpy ended(&sound, &MSound::PlayEnded);
+    QSignalSpy lost(&sound, &MSound::SoundLost);
+    QSignalSpy back(&sound, &MSound::SoundBack);
     QVERIFY(sound.OpenFile(fixtures::path("short_a_440.mp3")));
-    QElapsedTimer clock;
-    clock.start();
+    QCOMPARE(sound.SongLength(), 1000);
     QVERIFY(sound.Play());
-    QTest::qWait(500);
-    const qint32 position = sound.SongPosition();
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(qAbs(position - elapsed) < 150,
-             qPrintable(QStringLiteral("%1 ms after %2 ms").arg(position).arg(elapsed)));
-    QVERIFY(sound.GetLevel() > 30);
+    QTRY_COMPARE(lost.count(), 1);
+    QVERIFY(sound.IsSoundLost());
+    // A second and a half holds tries at 0.25, 0.75 and 1.75 s after the first: none moves the song or says more.
+    QTest::qWait(2000);
+    QCOMPARE(sound.SongPosition(), 0);
+    QCOMPARE(sound.GetLevel(), 0);
+    QCOMPARE(ended.count(), 0);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(back.count(), 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 3000);
-    QVERIFY2(clock.elapsed() >= 950 && clock.elapsed() < 1600, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(sound.SongPosition(), 1000);
-    QTest::qWait(300);
-    QCOMPARE(ended.count(), 1);
+    // The keys still act on the held song.
+    sound.Seek((500 * 10 + 4) / 9);
+    QTRY_COMPARE(sound.SongPosition(), 500);
+    sound.Stop();
+    QTRY_COMPARE(sound.SongPosition(), 0);
+    QCOMPARE(ended.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestMSoundSilent)

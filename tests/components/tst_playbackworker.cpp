@@ -277,9 +277,10 @@ private slots:
     void seekToTheEndEndsOnce_data();
     void seekToTheEndEndsOnce();
     void loadingASongStopsAndForgetsTheOldOne();
-    void refusedOrMissingOutputPlaysSilently_data();
-    void refusedOrMissingOutputPlaysSilently();
-    void lostServerPlaysOnSilentlyFromWhereItWas();
+    void refusedOrMissingOutputHoldsAndTriesAgain_data();
+    void refusedOrMissingOutputHoldsAndTriesAgain();
+    void lostServerHoldsAndGoesOnFromWhereItWasHeard();
+    void stalledOutputMidSongHoldsTheSong();
     void stalledOutputEndsTheSongAfterTheGrace();
     void releasedOutputPicksUpWhereItWas();
     void volumeGoesToTheOutputAndTheSamplesStayTheSongs();
@@ -517,7 +518,7 @@ void TestPlaybackWorker::loadingASongStopsAndForgetsTheOldOne()
     rig.run(3s);
     QCOMPARE(rig.ended.count(), 0);
 
-    // The new format gets an output of its own.
+    // The new format gets an output of its own; a song of the same format keeps it.
     rig.worker.play(2, 0);
     QCOMPARE(rig.server.asked, 2);
     QCOMPARE(rig.server.last().format.sampleRate(), 32000);
@@ -531,69 +532,116 @@ void TestPlaybackWorker::loadingASongStopsAndForgetsTheOldOne()
     QCOMPARE(rig.ended.count(), 0);
 }
 
-void TestPlaybackWorker::refusedOrMissingOutputPlaysSilently_data()
+void TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain_data()
 {
     QTest::addColumn<bool>("absent");
     QTest::newRow("the server refuses the stream") << false;
-    QTest::newRow("no output device") << true;
+    QTest::newRow("no sound server") << true;
 }
 
-// Without a sound output the song still plays, silently and in time, and ends once; the next song asks the
-// server again.
-void TestPlaybackWorker::refusedOrMissingOutputPlaysSilently()
+// Without a sound output nothing moves: the song waits at its beginning, says so once, and the server is asked
+// again after pauses that double up to four seconds. A pause holds it, a resume or a new song asks at once, and a
+// server that answers at last plays the song from where it waited, to its end.
+void TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain()
 {
     QFETCH(bool, absent);
+    const QString file = QStringLiteral("short_a_440.mp3");
+    const std::vector<qint16> song = decodeAll(file);
     Rig rig;
+    QSignalSpy lost(&rig.worker, &PlaybackWorker::soundLost);
+    QSignalSpy back(&rig.worker, &PlaybackWorker::soundBack);
     rig.server.absent = absent;
     rig.server.refuses = !absent;
-    QVERIFY(rig.load("short_a_440.mp3"));
+    QVERIFY(rig.load(file));
     rig.worker.play(1, 0);
     QCOMPARE(rig.server.asked, 1);
-    rig.run(400ms);
-    VERIFY_HEARD(rig, 400);
-    QVERIFY(rig.meter.levelAt(rig.play.heardFrame()) > 30);
-    // Pause and seek work on the silent sink as on a device.
+    QCOMPARE(lost.count(), 1);
+    // Tries at 250, 750, 1750, 3750 and 7750 ms.
+    rig.run(8s);
+    QCOMPARE(rig.server.asked, 6);
+    QCOMPARE(rig.worker.service(), 3750);
+    QCOMPARE(rig.play.heardFrame(), qint64(0));
+    QCOMPARE(rig.meter.levelAt(0), 0);
+    QCOMPARE(rig.ended.count(), 0);
+    QCOMPARE(lost.count(), 1);
+
     rig.worker.pause();
-    rig.clock.advance(1s);
-    VERIFY_HEARD(rig, 400);
+    QCOMPARE(rig.worker.service(), -1);
     rig.worker.resume();
-    rig.worker.seek(2, rig.frameAt(500));
-    VERIFY_HEARD(rig, 500);
-    VERIFY_TOOK(rig.runToEnd(), rig.lengthMs() - 500);
-    QCOMPARE(rig.ended.count(), 1);
-    // A refusal is not asked again within the song.
-    QCOMPARE(rig.server.asked, 1);
-    if (!absent)
-        QCOMPARE(rig.server.last().starts, 1);
+    QCOMPARE(rig.server.asked, 7);
+    rig.worker.seek(2, rig.frameAt(300));
+    QCOMPARE(rig.server.asked, 8);
+    VERIFY_HEARD(rig, 300);
+    QCOMPARE(lost.count(), 1);
 
     rig.server.absent = rig.server.refuses = false;
-    QVERIFY(rig.load("short_a_440.mp3"));
-    rig.worker.play(3, 0);
-    QCOMPARE(rig.server.asked, 2);
-    QCOMPARE(rig.server.last().starts, 1);
-    rig.run(100ms);
-    QVERIFY(!rig.server.last().written.empty());
+    rig.run(5s);
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(rig.server.asked, 9);
+    QVERIFY(runBeginsAt(rig.server.last(), song, rig.frameAt(300), 2));
+    QCOMPARE(rig.ended.count(), 1);
+    QCOMPARE(lost.count(), 1);
 }
 
-// The server goes away in the middle of a song: the song goes on silently from what was heard, in time, and
-// ends once.
-void TestPlaybackWorker::lostServerPlaysOnSilentlyFromWhereItWas()
+// The server goes away in the middle of a song: the song waits where it was last heard, the position standing
+// there, and goes on from that very sample once the server is back; it still ends once.
+void TestPlaybackWorker::lostServerHoldsAndGoesOnFromWhereItWasHeard()
 {
+    const QString file = QStringLiteral("sweep_stereo_44100_vbr.mp3");
+    const std::vector<qint16> song = decodeAll(file);
     Rig rig;
-    QVERIFY(rig.load("short_a_440.mp3"));
+    QSignalSpy lost(&rig.worker, &PlaybackWorker::soundLost);
+    QSignalSpy back(&rig.worker, &PlaybackWorker::soundBack);
+    QVERIFY(rig.load(file));
     rig.worker.play(1, 0);
     rig.run(400ms);
-    rig.server.lost = true;
+    rig.server.lost = rig.server.absent = true;
     rig.worker.service();
-    QCOMPARE(rig.server.asked, 1);
     QCOMPARE(rig.server.last().stops, 1);
+    QCOMPARE(lost.count(), 1);
     VERIFY_HEARD(rig, 400);
-    rig.run(300ms);
-    VERIFY_HEARD(rig, 700);
-    VERIFY_TOOK(rig.runToEnd(), rig.lengthMs() - 700);
+    const qint64 held = rig.play.heardFrame();
+    rig.run(5s);
+    QCOMPARE(rig.play.heardFrame(), held);
+    QCOMPARE(rig.ended.count(), 0);
+    QCOMPARE(back.count(), 0);
+
+    rig.server.lost = rig.server.absent = false;
+    rig.run(4s);
+    QCOMPARE(back.count(), 1);
+    // The run is the song's own from the held frame on (past the few samples a decoder's seek may settle in).
+    const std::vector<qint16> &written = rig.server.last().written;
+    QVERIFY(written.size() > 8192);
+    for (size_t i = 4096; i < 8192; ++i)
+        QVERIFY(qAbs(written[i] - song[size_t(held) * 2 + i]) <= 1);
+    const qint64 from = rig.heardMs();
+    VERIFY_TOOK(rig.runToEnd(), rig.lengthMs() - from);
     QCOMPARE(rig.ended.count(), 1);
-    rig.run(3s);
-    QCOMPARE(rig.ended.count(), 1);
+    QCOMPARE(lost.count(), 1);
+}
+
+// An output that takes nothing for two seconds in the middle of a song counts as a lost server: the song waits
+// where it stopped, and goes on from there on the next output that plays.
+void TestPlaybackWorker::stalledOutputMidSongHoldsTheSong()
+{
+    Rig rig;
+    QSignalSpy lost(&rig.worker, &PlaybackWorker::soundLost);
+    QSignalSpy back(&rig.worker, &PlaybackWorker::soundBack);
+    QVERIFY(rig.load("sweep_stereo_44100_vbr.mp3"));
+    rig.worker.play(1, 0);
+    rig.run(1s);
+    rig.server.stalled = true;
+    rig.run(1900ms);
+    QCOMPARE(lost.count(), 0);
+    rig.run(200ms);
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(rig.server.last().stops, 1);
+    VERIFY_HEARD(rig, 1000);
+    rig.server.stalled = false;
+    rig.run(1s);
+    QCOMPARE(back.count(), 1);
+    QVERIFY2(rig.heardMs() > 1500, qPrintable(QString::number(rig.heardMs())));
+    QCOMPARE(rig.ended.count(), 0);
 }
 
 // An output that stops playing with the song's last samples still held does not keep the song from ending: the
@@ -681,9 +729,9 @@ void TestPlaybackWorker::volumeGoesToTheOutputAndTheSamplesStayTheSongs()
     QCOMPARE(rig.server.last().volumes, std::vector<Gains>({{1.0, 0.7}}));
 }
 
-// The engine's warnings reach standard error by default, its other lines only when switched on through
-// QT_LOGGING_RULES, which can also silence the warnings. Each case runs this test program again with only the
-// refusal test.
+// The engine's warnings reach standard error by default (a song waiting for a sound server among them), its other
+// lines only when switched on through QT_LOGGING_RULES, which can also silence the warnings. Each case runs this test
+// program again with only the refusal test.
 void TestPlaybackWorker::engineLogShowsWarningsByDefault()
 {
     const auto runRefusal = [](const QString &rules) {
@@ -694,26 +742,29 @@ void TestPlaybackWorker::engineLogShowsWarningsByDefault()
             environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("refusedOrMissingOutputPlaysSilently:the server refuses the stream")});
+                    {QStringLiteral("refusedOrMissingOutputHoldsAndTriesAgain:the server refuses the stream")});
         child.waitForFinished(60000);
         return QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
     };
-    const QString refused = QStringLiteral("the sound output refused to start; the song plays on a silent sink");
-    const QString sink = QStringLiteral("silent sink for 44100 Hz, 2 channels (the sound output failed)");
-    const QString passed = QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputPlaysSilently");
+    const QString passed =
+        QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain");
+    const QString lost = QStringLiteral("no sound server can be reached; the song waits at 0 ms");
+    const QString back = QStringLiteral("the sound output plays again from frame");
 
     const QString byDefault = runRefusal(QString());
     QVERIFY2(byDefault.contains(passed), qPrintable(byDefault));
-    QVERIFY2(byDefault.contains(refused) && !byDefault.contains(sink), qPrintable(byDefault));
+    QCOMPARE(byDefault.count(lost), 1);
+    QVERIFY2(!byDefault.contains(back), qPrintable(byDefault));
 
     const QString silenced = runRefusal(QStringLiteral("velloro.engine.warning=false"));
     QVERIFY2(silenced.contains(passed), qPrintable(silenced));
-    QVERIFY2(!silenced.contains(refused) && !silenced.contains(sink), qPrintable(silenced));
+    QVERIFY2(!silenced.contains(lost), qPrintable(silenced));
 
     const QString told = runRefusal(QStringLiteral("velloro.engine*=true"));
     QVERIFY2(told.contains(QStringLiteral("QWARN") + QStringLiteral("  : TestPlaybackWorker")), qPrintable(told));
-    QVERIFY2(told.contains(refused), qPrintable(told));
-    QVERIFY2(told.contains(sink), qPrintable(told));
+    QCOMPARE(told.count(QStringLiteral("no sound server can be reached")), 1);
+    QVERIFY2(told.contains(lost), qPrintable(told));
+    QVERIFY2(told.contains(back), qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(TestPlaybackWorker)
