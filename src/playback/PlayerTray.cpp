@@ -2,6 +2,7 @@
 
 #include "app/Program.h"
 #include "playback/Player.h"
+#include "playback/Transport.h"
 
 #include <QCloseEvent>
 #include <QSystemTrayIcon>
