@@ -215,8 +215,10 @@ void MSoundEngine::setPriority(int level)
         respawnThread();
         held = applyThreadPriority(thread_->tid(), level);
     }
+    // Expected for a user without the right to raise a thread, on every start with such a choice: said only when
+    // the engine's log is switched on, not on every terminal.
     if (held != level)
-        qCWarning(lcEngine) << "the system refused priority level" << level << "for the engine thread; it runs at"
+        qCInfo(lcEngine) << "the system refused priority level" << level << "for the engine thread; it runs at"
                             << (held < 0 ? NormalPriority : held);
     priority_ = held < 0 ? NormalPriority : held;
 }
