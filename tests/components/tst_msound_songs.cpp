@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,9 +27,20 @@
 namespace
 {
 
-int openFileDescriptors()
+// The descriptors of this process that are open on the file at `path` (links followed). The count of all
+// descriptors would not do: the engine's connection to the sound server opens its own when the engine's thread
+// gets to it.
+int descriptorsOn(const QString &path)
 {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty())
+        return 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int count = 0;
+    for (const QString &fd : fds.entryList(QDir::NoDotAndDotDot | QDir::System))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            ++count;
+    return count;
 }
 
 // Kernel thread ids of the engine's decoding threads, found by their name.
@@ -283,8 +295,6 @@ void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn()
     MSound sound;
     sound.SetVolume(0, 0);
     QSignalSpy ended(&sound, &MSound::PlayEnded);
-    const int descriptors = openFileDescriptors();
-
     // Also in place of a song that was open.
     QVERIFY(sound.OpenFile(fixtures::path("tagged_id3v2.mp3")));
     QVERIFY(!sound.OpenFile(path));
@@ -296,7 +306,8 @@ void TestMSoundSongs::badInputIsRefusedAndTheEngineGoesOn()
     QCOMPARE(sound.BitRate(), 0);
     QCOMPARE(sound.Frequency(), 0);
     QVERIFY(!sound.HasTag());
-    QCOMPARE(openFileDescriptors(), descriptors);
+    // Neither the refused file nor the song it replaced is left open.
+    QTRY_COMPARE(descriptorsOn(path) + descriptorsOn(fixtures::path("tagged_id3v2.mp3")), 0);
 
     QVERIFY(sound.OpenFile(fixtures::path("short_a_440.mp3")));
     QVERIFY(sound.errorString().isEmpty());

@@ -388,12 +388,12 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     // Playing before its frames are counted: the load did not wait for the count.
     expectTransport(h, Look::Playing);
     QVERIFY(counted.isEmpty());
+    // Measured over the count alone (80 ms and more for 200 MB): not over the load before it, nor over the windows'
+    // showing of the new length once it has come.
+    connect(&p.transport().engine(), &MSound::SongLengthChanged, &answering, &QTimer::stop);
     answering.start(5);
     clock.start();
     QVERIFY(counted.wait(20000));
-    QTest::qWait(50);
-    answering.stop();
-    // Measured over the count alone (80 ms and more for 200 MB), not over the load before it.
     QVERIFY2(longestGap < 50, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longestGap)));
     QCOMPARE(counted.count(), 1);
 
