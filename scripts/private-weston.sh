@@ -47,7 +47,10 @@ INI
     VELLORO_WESTON_PID=$!
     local display=
     for _ in $(seq 100); do
-        display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log" 2>/dev/null)
+        # The log may not exist yet on the first looks: under errexit a failed read would end the calling script.
+        if [ -f "$dir/weston.log" ]; then
+            display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$dir/weston.log")
+        fi
         if [ -n "$display" ] && [ -S "$dir/wayland-velloro" ]; then
             break
         fi
