@@ -34,6 +34,11 @@ bool ConversionComponent::IsRunning() const
     return runner_.isRunning();
 }
 
+bool ConversionComponent::IsWorking() const
+{
+    return runner_.isWorking();
+}
+
 void ConversionComponent::SetReplaceExisting(bool replace)
 {
     replaceExisting_ = replace;

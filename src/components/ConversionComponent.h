@@ -26,6 +26,9 @@ public:
     // Stops a running job; no Finished follows, and nothing is left under the output name.
     void Stop();
     bool IsRunning() const;
+    // Whether the job is still converting on its worker thread; a job whose work is done stays running until its
+    // Finished is delivered.
+    bool IsWorking() const;
     // Whether a job may replace a file that is under its output name when it ends (true at the start); held for
     // every later job until set again. When false, such a file is kept and the job fails.
     void SetReplaceExisting(bool replace);

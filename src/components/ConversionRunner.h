@@ -87,6 +87,9 @@ public:
     // worker; nothing of the job is left on disk and nothing more is raised for it. Harmless when none runs.
     void stop();
     bool isRunning() const { return running_; }
+    // Whether the conversion is still at work on the worker thread. isRunning() stays true after it returned, until
+    // its end has been delivered on the owner's thread.
+    bool isWorking() const { return work_.busy(); }
 
 private:
     struct Job;

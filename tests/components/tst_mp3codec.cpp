@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 #include "support/ToneAnalysis.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -201,6 +202,7 @@ struct AnyComponent {
     }
     qint32 total() const { return encoder ? encoder->Total() : decoder->Total(); }
     bool isRunning() const { return encoder ? encoder->IsRunning() : decoder->IsRunning(); }
+    bool isWorking() const { return encoder ? encoder->IsWorking() : decoder->IsWorking(); }
     void stop() const { encoder ? encoder->Stop() : decoder->Stop(); }
     void destroy()
     {
@@ -742,8 +744,12 @@ void TestMp3Codec::stoppedJobLeavesNothing()
     auto watch = converter.watch();
     converter.start(*watch, fixtures::path(input), out);
     if (how == QLatin1String("stop after the work")) {
-        // No events are handled meanwhile, so the end cannot have arrived.
-        QThread::msleep(1500);
+        // The work ends on its thread; no events are handled meanwhile, so its end cannot have been delivered.
+        QDeadlineTimer deadline(30000);
+        while (converter.isWorking() && !deadline.hasExpired())
+            QThread::msleep(5);
+        QVERIFY(!converter.isWorking());
+        QVERIFY(converter.isRunning());
         QVERIFY(watch->results.isEmpty());
     } else {
         QVERIFY(QTest::qWaitFor([&] { return !watch->positions.isEmpty(); }, 30000));
