@@ -58,6 +58,13 @@ struct AppHarness : TestProgram {
     bool started = false;
 };
 
+// A left click on an image button as the user makes it: the press and the release at one point inside it.
+inline void click(QWidget *button)
+{
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
 // Opens a popup menu through `open`, runs `whileOpen` once it is up and closes it. Returns whether it opened.
 inline bool menuOpened(QMenu *menu, const std::function<void()> &open, const std::function<void()> &whileOpen = {})
 {

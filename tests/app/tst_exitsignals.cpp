@@ -77,12 +77,6 @@ QString writeWav(const QString &path, int seconds)
     return path;
 }
 
-void press(SkinImage *button)
-{
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(3, 3));
-}
-
 } // namespace
 
 class TestExitSignals : public QObject
@@ -154,10 +148,10 @@ private slots:
         const QStringList before = entries(h.dir.path());
         QTest::mouseClick(decoder.Option1, Qt::LeftButton, {}, QPoint(6, 6));
         h.chooser->answers.enqueue(input);
-        press(decoder.picWav);
+        click(decoder.picWav);
         QCOMPARE(decoder.List2->count(), 1);
         const QString output = decoder.List2->item(0)->text();
-        press(decoder.encode1);
+        click(decoder.encode1);
         const auto partial = [&] {
             for (const QString &name : entries(h.dir.path())) {
                 if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".part")))

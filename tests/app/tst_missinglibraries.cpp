@@ -49,12 +49,6 @@ bool writeWav(const QString &path)
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-void press(SkinImage *button)
-{
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(3, 3));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(3, 3));
-}
-
 } // namespace
 
 class TestMissingLibraries : public QObject
@@ -116,8 +110,8 @@ void TestMissingLibraries::wavLibraryMissingFailsTheConversionWithOneMessage()
     QTest::mouseClick(decoder.Option1, Qt::LeftButton, {}, QPoint(6, 6));
     for (int job = 0; job < 2; ++job) {
         h.chooser->answers.enqueue(input);
-        press(decoder.picWav);
-        press(decoder.encode1);
+        click(decoder.picWav);
+        click(decoder.encode1);
         QTRY_VERIFY(!mentioning(h.messages->texts, QStringLiteral("libsndfile1")).isEmpty());
         QTRY_VERIFY(!decoder.Mp3Enc1.IsRunning());
     }
