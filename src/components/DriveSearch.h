@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QStringList>
 
-
 // The search behind the playlist's "search every drive" command: finds every MP3 file on the mounted local
 // volumes (or under roots given for tests and benchmarks).
 //
