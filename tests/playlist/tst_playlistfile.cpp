@@ -1,5 +1,5 @@
-#include "core/FileName.h"
 #include "base/MessageSeam.h"
+#include "core/FileName.h"
 #include "playlist/LineSplitter.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
@@ -228,7 +228,7 @@ void TestPlaylistFile::entryRule()
     QFETCH(QString, path);
     const Song song = EntrySong(entry.toUtf8(), QStringLiteral("/lists/"));
     QCOMPARE(song.path, path);
-    QCOMPARE(song.name, PlaylistModel::DisplayName(path));
+    QCOMPARE(song.name(), PlaylistModel::DisplayName(path));
     QVERIFY(song.entry.isEmpty());
 }
 
@@ -521,11 +521,11 @@ void TestPlaylistFile::entryThatIsNotUtf8NamesTheFileOfItsBytes()
     const Song &song = model.songs().first();
     if (fileOfTheBytes) {
         QCOMPARE(filename::encode(song.path), folder + '/' + entry);
-        QCOMPARE(song.name, QStringLiteral("Caf\uFFFD é.mp3"));
+        QCOMPARE(song.name(), QStringLiteral("Caf\uFFFD é.mp3"));
         QVERIFY(song.entry.isEmpty());
     } else {
         QCOMPARE(song.path, dir_->path() + QStringLiteral("//Café é.mp3"));
-        QCOMPARE(song.name, QStringLiteral("Café é.mp3"));
+        QCOMPARE(song.name(), QStringLiteral("Café é.mp3"));
         QCOMPARE(song.entry, folder + '/' + entry);
     }
     QCOMPARE(song.bytes(), folder + '/' + entry);

@@ -91,7 +91,7 @@ void TestPlaylistModel::displayName()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(PlaylistModel::DisplayName(path), name);
-    QCOMPARE(Song::fromPath(path).name, name);
+    QCOMPARE(Song::fromPath(path).name(), name);
 }
 
 void TestPlaylistModel::nextPosition_data()
