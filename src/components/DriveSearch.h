@@ -21,13 +21,14 @@ public:
     ~DriveSearch() override;
 
     // Starts walking every root; finished() brings the full paths of all regular files whose name ends in ".mp3"
-    // in any letter case, always after this call returned. They come in the order of one walk: the roots in turn,
-    // and in each folder its files in the order the folder lists them, then its subfolders, the last listed first,
-    // each whole before the next. (The folders are listed by two threads where the machine has two; the order
-    // stays that of the one walk.) Symbolic links are never followed,
-    // folders that cannot be read are passed over, a walk stays on the file system of its root (every volume is a
-    // root of its own), and a folder reached twice (overlapping roots, bind mounts) is walked once, so each file is
-    // reported once. A search that is started while another still runs replaces it: only the new one reports.
+    // in any letter case, always after this call returned. Symbolic links are never followed, folders that cannot
+    // be read are passed over, a walk stays on the file system of its root (every volume is a root of its own),
+    // and a folder reached twice (overlapping roots, bind mounts) is walked once, so each file is reported once. A
+    // search that is started while another still runs replaces it: only the new one reports.
+    //
+    // The paths come in the order of one walk: the roots in turn, and in each folder its files in the order the
+    // folder lists them, then its subfolders, the last listed first, each whole before the next. Two threads list
+    // the folders where the machine has two; the order stays that of the one walk.
     void start();
     // Ends a running search early: finished() still comes, with what was found so far. Harmless when none runs.
     void stop();
