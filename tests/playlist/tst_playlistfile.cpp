@@ -358,7 +358,7 @@ void TestPlaylistFile::read()
     QVERIFY(ReadPL(playlist, model));
     QCOMPARE(model.paths(Pair::Normal), paths);
     for (int i = 0; i < paths.size(); ++i)
-        QCOMPARE(model.songAt(Pair::Normal, i)->name, PlaylistModel::DisplayName(paths.at(i)));
+        QCOMPARE(model.songAt(Pair::Normal, i)->name(), PlaylistModel::DisplayName(paths.at(i)));
     // The reader fills the normal order; the positions and the mode are its caller's.
     QCOMPARE(model.count(Pair::Shuffled), 0);
     QCOMPARE(model.PlayIndex, qint16(2));
@@ -398,7 +398,7 @@ void TestPlaylistFile::readTakesAtMost32766Entries()
     // One more song still fits the list.
     model.AddSong(QStringLiteral("/m/extra.mp3"));
     QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
-    QCOMPARE(model.songAt(Pair::Normal, 32766)->name, QStringLiteral("extra.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, 32766)->name(), QStringLiteral("extra.mp3"));
 }
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
