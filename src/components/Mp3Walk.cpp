@@ -211,6 +211,11 @@ private:
     std::vector<std::unique_ptr<Folder>> folders_;
 };
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Puts the paths together as one walk would meet them: a folder's files in listing order, then its subfolders,
 // the last listed first, each whole before the next; roots in their order. The first way to a folder in that
 // order is the one that counts; a folder met again is passed over, and so is a subfolder that cannot be searched.
@@ -227,11 +232,17 @@ void collect(const std::vector<Way> &roots, QStringList &found)
         file = path;
         file.push_back('/');
         const std::size_t stem = file.size();
+        // Most names are ASCII, which reads the same as Latin-1 and needs no look at each character.
+        const bool asciiFolder = IsAscii(file);
         for (std::size_t at = 0; at < folder.mp3Names.size();) {
             const std::size_t end = folder.mp3Names.find('\0', at);
             file.resize(stem);
             file.append(folder.mp3Names, at, end - at);
-            found.append(filename::decode(QByteArrayView(file.data(), qsizetype(file.size()))));
+            const QByteArrayView bytes(file.data(), qsizetype(file.size()));
+            if (asciiFolder && IsAscii(bytes.sliced(qsizetype(stem))))
+                found.append(QString::fromLatin1(bytes));
+            else
+                found.append(filename::decode(bytes));
             at = end + 1;
         }
         for (const Way &subfolder : folder.subfolders)
