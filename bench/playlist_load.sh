@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Reading a 40,000-line M3U into the model and showing it in the playlist window. Target: under 150 ms.
+# Reading a 40,000-line M3U into the model and showing it in the playlist window. Target: under 50 ms.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

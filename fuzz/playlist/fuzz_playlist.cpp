@@ -92,7 +92,6 @@ void Check(QByteArrayView bytes, PlaylistKind kind, const PlaylistLimits &limits
         // No entry holds a line end or any other character that no text holds, nor a backslash.
         Require(!song.path.contains(QLatin1Char('\\')));
         Require(!HoldsNoTextCharacter(song.bytes()));
-        Require(song.name == filename::shown(Song::displayName(song.path)));
         // The bytes a save writes are the entry's own: those of the path unless the entry was read as
         // Windows-1252.
         Require(song.entry.isEmpty() || song.entry != filename::encode(song.path));

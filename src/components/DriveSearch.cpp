@@ -1,19 +1,13 @@
 #include "components/DriveSearch.h"
 
-#include "core/FileName.h"
+#include "components/Mp3Walk.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstring>
-#include <string>
-#include <unordered_set>
-#include <vector>
+#include <thread>
 
 namespace drivesearch
 {
@@ -44,139 +38,18 @@ bool hasMp3Extension(const char *name)
     return tail[0] == '.' && (tail[1] | 0x20) == 'm' && (tail[2] | 0x20) == 'p' && tail[3] == '3';
 }
 
+} // namespace drivesearch
+
 namespace
 {
 
-struct FolderId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FolderId &) const = default;
-};
-
-struct FolderIdHash {
-    std::size_t operator()(const FolderId &id) const noexcept
-    {
-        return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(id.inode) * 0x9e3779b97f4a7c15ULL ^
-                                          static_cast<std::uint64_t>(id.device));
-    }
-};
-
-class Walker
+// A second thread lists folders while the first waits on the disk; more would crowd the user's other work.
+int Walkers()
 {
-public:
-    Walker(const std::atomic<bool> &stop, QStringList &found) : stop_(stop), found_(found) {}
-
-    void walkRoot(const QString &root)
-    {
-        std::string base = filename::encode(root).toStdString();
-        while (base.size() > 1 && base.back() == '/')
-            base.pop_back();
-        if (base.empty())
-            return;
-        // A root is opened even when it is itself a link (a volume mounted through one); nothing below is.
-        const int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat info;
-        if (::fstat(fd, &info) != 0) {
-            ::close(fd);
-            return;
-        }
-        device_ = info.st_dev;
-        if (base == "/")
-            base.clear(); // children join as "/name"
-        if (!firstVisit(info)) {
-            ::close(fd);
-            return;
-        }
-        readFolder(fd, base);
-        while (!pending_.empty() && !stop_.load(std::memory_order_relaxed)) {
-            const std::string path = std::move(pending_.back());
-            pending_.pop_back();
-            enterFolder(path);
-        }
-        pending_.clear();
-    }
-
-private:
-    bool firstVisit(const struct stat &info) { return visited_.insert({info.st_dev, info.st_ino}).second; }
-
-    void enterFolder(const std::string &path)
-    {
-        // O_NOFOLLOW: a folder swapped for a link since it was listed is not entered either.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return; // unreadable, or gone
-        struct stat info;
-        if (::fstat(fd, &info) != 0 || info.st_dev != device_ || !firstVisit(info)) {
-            ::close(fd); // another file system mounted here (a root of its own), or walked already
-            return;
-        }
-        // A folder whose names can be listed but which may not be entered holds files nobody here can play.
-        if (::faccessat(fd, ".", X_OK, AT_EACCESS) != 0) {
-            ::close(fd);
-            return;
-        }
-        readFolder(fd, path);
-    }
-
-    // Takes ownership of fd.
-    void readFolder(int fd, const std::string &path)
-    {
-        DIR *dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-            return;
-        }
-        std::string child = path;
-        child.push_back('/');
-        const std::size_t stem = child.size();
-        while (const dirent *entry = ::readdir(dir)) {
-            if (stop_.load(std::memory_order_relaxed))
-                break;
-            const char *name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat info;
-                if (::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-                    continue;
-                type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISREG(info.st_mode) ? DT_REG : DT_LNK;
-            }
-            if (type == DT_REG && hasMp3Extension(name)) {
-                child.resize(stem);
-                child.append(name);
-                found_.append(filename::decode(QByteArrayView(child.data(), qsizetype(child.size()))));
-            } else if (type == DT_DIR) {
-                child.resize(stem);
-                child.append(name);
-                pending_.push_back(child);
-            }
-        }
-        ::closedir(dir);
-    }
-
-    const std::atomic<bool> &stop_;
-    QStringList &found_;
-    dev_t device_ = 0;
-    std::vector<std::string> pending_;
-    std::unordered_set<FolderId, FolderIdHash> visited_;
-};
-
-} // namespace
-
-void findMp3Files(const QStringList &roots, const std::atomic<bool> &stop, QStringList &found)
-{
-    Walker walker(stop, found);
-    for (const QString &root : roots) {
-        if (stop.load(std::memory_order_relaxed))
-            return;
-        walker.walkRoot(root);
-    }
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 2);
 }
 
-} // namespace drivesearch
+} // namespace
 
 DriveSearch::DriveSearch(QObject *parent) : QObject(parent), work_(this) {}
 
@@ -190,7 +63,7 @@ void DriveSearch::start()
     const QStringList roots = roots_.isEmpty() ? mountedLocalRoots() : roots_;
     work_.start([this, roots](BackgroundWork::Task &task) {
         QStringList found;
-        drivesearch::findMp3Files(roots, task.cancelFlag(), found);
+        drivesearch::findMp3Files(roots, task.cancelFlag(), found, Walkers());
         task.post([this, found] {
             running_ = false;
             emit finished(found);

@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QStringList>
 
-#include <atomic>
-
 // The search behind the playlist's "search every drive" command: finds every MP3 file on the mounted local
 // volumes (or under roots given for tests and benchmarks).
 //
@@ -23,10 +21,14 @@ public:
     ~DriveSearch() override;
 
     // Starts walking every root; finished() brings the full paths of all regular files whose name ends in ".mp3"
-    // in any letter case, in the order found, always after this call returned. Symbolic links are never followed,
-    // folders that cannot be read are passed over, a walk stays on the file system of its root (every volume is a
-    // root of its own), and a folder reached twice (overlapping roots, bind mounts) is walked once, so each file is
-    // reported once. A search that is started while another still runs replaces it: only the new one reports.
+    // in any letter case, always after this call returned. Symbolic links are never followed, folders that cannot
+    // be read are passed over, a walk stays on the file system of its root (every volume is a root of its own),
+    // and a folder reached twice (overlapping roots, bind mounts) is walked once, so each file is reported once. A
+    // search that is started while another still runs replaces it: only the new one reports.
+    //
+    // The paths come in the order of one walk: the roots in turn, and in each folder its files in the order the
+    // folder lists them, then its subfolders, the last listed first, each whole before the next. Two threads list
+    // the folders where the machine has two; the order stays that of the one walk.
     void start();
     // Ends a running search early: finished() still comes, with what was found so far. Harmless when none runs.
     void stop();
@@ -60,9 +62,5 @@ bool isSearchableFileSystem(const QByteArray &type);
 
 // Whether a file name counts as an MP3 file: it ends in ".mp3", letter case ignored.
 bool hasMp3Extension(const char *name);
-
-// The walk itself, on the calling thread: appends to found the full path of every MP3 file under the roots,
-// with the rules of DriveSearch::start(). Checks stop between entries and returns soon after it turns true.
-void findMp3Files(const QStringList &roots, const std::atomic<bool> &stop, QStringList &found);
 
 } // namespace drivesearch

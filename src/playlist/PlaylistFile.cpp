@@ -1,7 +1,7 @@
 #include "playlist/PlaylistFile.h"
 
-#include "core/FileName.h"
 #include "base/MessageSeam.h"
+#include "core/FileName.h"
 #include "playlist/FileReplace.h"
 #include "playlist/PlaylistLog.h"
 #include "playlist/PlaylistModel.h"
@@ -63,6 +63,7 @@ class FileSource : public PlaylistSource
 public:
     explicit FileSource(QFile &file) : file_(file) {}
     qint64 read(char *into, qint64 size) override { return file_.read(into, size); }
+    qint64 size() const override { return file_.size(); }
 
 private:
     QFile &file_;

@@ -39,7 +39,7 @@ QStringList PlaylistModel::names(Pair order) const
     QStringList texts;
     texts.reserve(count(order));
     for (int i = 0; i < count(order); ++i)
-        texts.append(songAt(order, i)->name);
+        texts.append(songAt(order, i)->name());
     return texts;
 }
 

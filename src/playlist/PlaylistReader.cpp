@@ -65,6 +65,11 @@ QString Windows1252Text(QByteArrayView bytes)
     return text;
 }
 
+bool IsAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // The folder that relative entries are joined to, with its bytes worked out once for a whole file.
 class EntryFolder
 {
@@ -75,6 +80,8 @@ public:
 
     Song song(QByteArrayView entry, const NameExists &exists) const
     {
+        if (IsAscii(entry))
+            return asciiSong(entry);
         QByteArray bytes = entry.toByteArray();
         bytes.replace('\\', '/');
         const bool utf8 = filename::isUtf8(bytes);
@@ -94,11 +101,25 @@ public:
             else
                 song.entry = line;
         }
-        song.name = filename::shown(Song::displayName(song.path));
         return song;
     }
 
 private:
+    // Most entries are plain ASCII, which reads the same in every text encoding here and needs no byte kept: the
+    // path is written straight into a string of its exact size, since a playlist holds up to 32,766 of them.
+    Song asciiSong(QByteArrayView entry) const
+    {
+        const auto slash = [](char c) { return c == '/' || c == '\\'; };
+        const bool driveLetter = entry.size() >= 2 && entry[1] == ':';
+        const bool relative = !driveLetter && (entry.isEmpty() || !slash(entry.front()));
+        const qsizetype stemSize = relative ? stem_.size() : 0;
+        QString path(stemSize + entry.size(), Qt::Uninitialized);
+        QChar *out = std::copy_n(stem_.constData(), stemSize, path.data());
+        for (const char c : entry)
+            *out++ = QLatin1Char(c == '\\' ? '/' : c);
+        return Song{std::move(path), {}};
+    }
+
     QString stem_;
     QByteArray stemBytes_;
 };
@@ -248,6 +269,10 @@ PlaylistEntries ReadPlaylistEntries(PlaylistSource &source, PlaylistKind kind, c
     if (kind == PlaylistKind::Other)
         return entries;
     EntryReader reader(kind, folder, limits.maxEntries, exists);
+    if (const qint64 size = source.size(); size > 0) {
+        // An entry takes at least one character and a line end.
+        reader.songs().reserve(std::min<qint64>({limits.maxEntries, std::min(size, limits.maxBytes) / 2 + 1}));
+    }
     LineSplitter splitter(limits.maxLineBytes);
     const auto onLine = [&reader, &splitter](QByteArrayView line) { reader.line(line, splitter.lines() == 0); };
     const auto onBytes = [&splitter, &onLine](QByteArrayView bytes) { splitter.feed(bytes, onLine); };

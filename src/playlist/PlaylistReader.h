@@ -80,6 +80,9 @@ public:
     virtual ~PlaylistSource() = default;
     // Up to `size` bytes; 0 at the end, -1 when the source cannot be read.
     virtual qint64 read(char *into, qint64 size) = 0;
+    // How many bytes it holds, -1 when that is not known beforehand. The list of songs is made as large as such a
+    // file could need at once, instead of being moved as it grows.
+    virtual qint64 size() const { return -1; }
 };
 
 struct PlaylistEntries {

@@ -6,11 +6,10 @@
 #include <QString>
 #include <QTypeInfo>
 
-// One song of the playlist: the file it plays (a file name as core/FileName.h holds it) and the name the lists
-// show for it.
+// One song of the playlist: the file it plays (a file name as core/FileName.h holds it), from which the lists
+// work out the name they show.
 struct Song {
     QString path;
-    QString name;
     // The bytes a playlist file held for the path, when they are not the path's own bytes (an entry read as
     // Windows-1252): a save writes them back as they were read. Empty otherwise.
     QByteArray entry;
@@ -19,8 +18,11 @@ struct Song {
     // its own name; one that ends with "/" has the empty name.
     static QString displayName(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-    // A song from a file name; the list shows U+FFFD for each byte of the name that is no text.
-    static Song fromPath(const QString &path) { return Song{path, filename::shown(displayName(path)), {}}; }
+    static Song fromPath(const QString &path) { return Song{path, {}}; }
+
+    // The name the lists show: the display name, with U+FFFD for each byte of it that is no text. Worked out when
+    // a row is drawn rather than kept, since a list of 32,766 songs shows a few dozen at a time.
+    QString name() const { return filename::shown(displayName(path)); }
 
     // What a playlist line holds for the song.
     QByteArray bytes() const { return entry.isEmpty() ? filename::encode(path) : entry; }

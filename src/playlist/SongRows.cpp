@@ -19,7 +19,7 @@ QVariant SongRows::data(const QModelIndex &index, int role) const
     const Song &song = songs_.at(order_ ? order_->at(index.row()) : index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return song.name;
+        return song.name();
     case Qt::AccessibleDescriptionRole:
         return song.path;
     default:

@@ -371,7 +371,7 @@ void TestStartup::resumesTheStoredPlaylist()
     PlaylistModel &model = h.program->playlist();
     QCOMPARE(h.program->PlaylistFile, playlist);
     QCOMPARE(model.count(PlaylistModel::Pair::Normal), 2);
-    QCOMPARE(model.songAt(PlaylistModel::Pair::Normal, 0)->name, QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    QCOMPARE(model.songAt(PlaylistModel::Pair::Normal, 0)->name(), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
     QVERIFY(!p.playKey->isShown());

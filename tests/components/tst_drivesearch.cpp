@@ -8,7 +8,9 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QtTest>
+#include <functional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -97,6 +99,79 @@ QStringList searchAll(DriveSearch &search)
     return finished.takeFirst().at(0).toStringList();
 }
 
+// Folders and MP3 files (and other files beside them) of a few shapes, each with enough folders that both walkers
+// take some. Names are made so that the listing order of a folder is not the order they were made in.
+void makeShape(const QString &root, const QString &shape)
+{
+    const auto files = [](const QString &folder, int count) {
+        for (int i = 0; i < count; ++i) {
+            makeFile(folder + QStringLiteral("/song%1.mp3").arg((i * 7919) % 101));
+            makeFile(folder + QStringLiteral("/cover%1.jpg").arg(i));
+        }
+    };
+    if (shape == "wide") {
+        files(root, 3);
+        for (int f = 0; f < 60; ++f)
+            files(root + QStringLiteral("/album%1").arg((f * 37) % 61), 4);
+    } else if (shape == "deep") {
+        QString folder = root;
+        for (int level = 0; level < 60; ++level) {
+            files(folder, 2);
+            folder += QStringLiteral("/level%1").arg(level);
+        }
+        files(folder, 1);
+    } else if (shape == "bushy") {
+        // Three levels of six folders, files at every level, and empty folders between them.
+        const std::function<void(const QString &, int)> grow = [&](const QString &folder, int depth) {
+            files(folder, depth + 1);
+            QVERIFY(QDir().mkpath(folder + "/empty"));
+            if (depth == 3)
+                return;
+            for (int f = 0; f < 6; ++f)
+                grow(folder + QStringLiteral("/d%1").arg((f * 5) % 7), depth + 1);
+        };
+        grow(root, 0);
+    } else if (shape == "lopsided") {
+        // One long branch beside many leaves: a walker that finishes its part early takes over half of the other.
+        QString branch = root + "/branch";
+        for (int level = 0; level < 30; ++level) {
+            for (int f = 0; f < 3; ++f)
+                files(branch + QStringLiteral("/side%1").arg(f), 2);
+            branch += "/next";
+        }
+        for (int f = 0; f < 40; ++f)
+            files(root + QStringLiteral("/leaf%1").arg(f), 1);
+    }
+}
+
+// The order the search promises: the roots in turn; in each folder its MP3 files in listing order, then its
+// subfolders, the last listed first, each whole before the next; a folder met again is passed over.
+void walkInOrder(const QByteArray &folder, QSet<QPair<dev_t, ino_t>> &visited, QStringList &found)
+{
+    DIR *dir = ::opendir(folder.isEmpty() ? "/" : folder.constData());
+    if (!dir)
+        return;
+    struct stat info;
+    if (::fstat(::dirfd(dir), &info) != 0 || visited.contains({info.st_dev, info.st_ino})) {
+        ::closedir(dir);
+        return;
+    }
+    visited.insert({info.st_dev, info.st_ino});
+    QList<QByteArray> subfolders;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (entry->d_type == DT_DIR)
+            subfolders.append(folder + "/" + name);
+        else if (entry->d_type == DT_REG && name.toLower().endsWith(".mp3"))
+            found.append(QFile::decodeName(folder + "/" + name));
+    }
+    ::closedir(dir);
+    for (qsizetype i = subfolders.size() - 1; i >= 0; --i)
+        walkInOrder(subfolders.at(i), visited, found);
+}
+
 bool canList(const QString &folder)
 {
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
@@ -115,6 +190,8 @@ private slots:
     void findsEveryMp3OnceWithoutFollowingLinks();
     void reportsEachFileOnceForOverlappingRoots_data();
     void reportsEachFileOnceForOverlappingRoots();
+    void reportsInTheOrderOfOneWalk_data();
+    void reportsInTheOrderOfOneWalk();
     void passesOverUnreadableFolders();
     void stopFromAnEventEndsTheSearchEarly();
     void aNewSearchReplacesTheRunningOne();
@@ -192,6 +269,43 @@ void TestDriveSearch::reportsEachFileOnceForOverlappingRoots()
     DriveSearch search;
     search.setRoots(absoluteRoots);
     QCOMPARE(sorted(searchAll(search)), sorted(absoluteExpected));
+}
+
+void TestDriveSearch::reportsInTheOrderOfOneWalk_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QStringList>("roots"); // relative to the tree; "" is the tree itself
+
+    for (const char *shape : {"wide", "deep", "bushy", "lopsided"})
+        QTest::newRow(shape) << QString(shape) << QStringList{""};
+    QTest::newRow("a folder inside, then the tree") << "bushy" << QStringList{"/d0/d5", ""};
+    QTest::newRow("the tree, then a folder inside") << "lopsided" << QStringList{"", "/branch/next"};
+    QTest::newRow("two parts, then the tree") << "wide" << QStringList{"/album3", "/album40", ""};
+}
+
+// The folders are listed by two threads at once; what they found still comes in the order of one walk.
+void TestDriveSearch::reportsInTheOrderOfOneWalk()
+{
+    QFETCH(QString, shape);
+    QFETCH(QStringList, roots);
+
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    makeShape(tree.path(), shape);
+    QStringList absoluteRoots;
+    QStringList expected;
+    QSet<QPair<dev_t, ino_t>> visited;
+    for (const QString &root : roots) {
+        absoluteRoots << tree.path() + root;
+        walkInOrder(QFile::encodeName(tree.path() + root), visited, expected);
+    }
+    QVERIFY(expected.size() > 40);
+
+    DriveSearch search;
+    search.setRoots(absoluteRoots);
+    // Each search splits the work between the threads differently.
+    for (int run = 0; run < 5; ++run)
+        QCOMPARE(searchAll(search), expected);
 }
 
 void TestDriveSearch::passesOverUnreadableFolders()

@@ -322,7 +322,7 @@ void TestPlayer::extendedM3uWithLineFeedsPlays()
         {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,A tone"), QString(), QStringLiteral("sub\\a.mp3")},
         QStringLiteral("ext.m3u"), "\n"));
     QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 1);
-    QCOMPARE(h.model().songAt(PlaylistModel::Pair::Normal, 0)->name, QStringLiteral("a.mp3"));
+    QCOMPARE(h.model().songAt(PlaylistModel::Pair::Normal, 0)->name(), QStringLiteral("a.mp3"));
     QCOMPARE(h.program->transport().CurrentFile, h.dir.path() + QStringLiteral("//sub/a.mp3"));
     expectTransport(h, Look::Playing);
     QCOMPARE(h.program->transport().TitleBanner, QString(25, ' ') + QStringLiteral("a.mp3") + QString(15, ' '));

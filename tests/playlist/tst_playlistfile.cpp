@@ -1,5 +1,5 @@
-#include "core/FileName.h"
 #include "base/MessageSeam.h"
+#include "core/FileName.h"
 #include "playlist/LineSplitter.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/PlaylistModel.h"
@@ -228,7 +228,7 @@ void TestPlaylistFile::entryRule()
     QFETCH(QString, path);
     const Song song = EntrySong(entry.toUtf8(), QStringLiteral("/lists/"));
     QCOMPARE(song.path, path);
-    QCOMPARE(song.name, PlaylistModel::DisplayName(path));
+    QCOMPARE(song.name(), PlaylistModel::DisplayName(path));
     QVERIFY(song.entry.isEmpty());
 }
 
@@ -358,7 +358,7 @@ void TestPlaylistFile::read()
     QVERIFY(ReadPL(playlist, model));
     QCOMPARE(model.paths(Pair::Normal), paths);
     for (int i = 0; i < paths.size(); ++i)
-        QCOMPARE(model.songAt(Pair::Normal, i)->name, PlaylistModel::DisplayName(paths.at(i)));
+        QCOMPARE(model.songAt(Pair::Normal, i)->name(), PlaylistModel::DisplayName(paths.at(i)));
     // The reader fills the normal order; the positions and the mode are its caller's.
     QCOMPARE(model.count(Pair::Shuffled), 0);
     QCOMPARE(model.PlayIndex, qint16(2));
@@ -398,7 +398,7 @@ void TestPlaylistFile::readTakesAtMost32766Entries()
     // One more song still fits the list.
     model.AddSong(QStringLiteral("/m/extra.mp3"));
     QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
-    QCOMPARE(model.songAt(Pair::Normal, 32766)->name, QStringLiteral("extra.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, 32766)->name(), QStringLiteral("extra.mp3"));
 }
 
 void TestPlaylistFile::readThatCannotOpenLeavesTheModel_data()
@@ -521,11 +521,11 @@ void TestPlaylistFile::entryThatIsNotUtf8NamesTheFileOfItsBytes()
     const Song &song = model.songs().first();
     if (fileOfTheBytes) {
         QCOMPARE(filename::encode(song.path), folder + '/' + entry);
-        QCOMPARE(song.name, QStringLiteral("Caf\uFFFD é.mp3"));
+        QCOMPARE(song.name(), QStringLiteral("Caf\uFFFD é.mp3"));
         QVERIFY(song.entry.isEmpty());
     } else {
         QCOMPARE(song.path, dir_->path() + QStringLiteral("//Café é.mp3"));
-        QCOMPARE(song.name, QStringLiteral("Café é.mp3"));
+        QCOMPARE(song.name(), QStringLiteral("Café é.mp3"));
         QCOMPARE(song.entry, folder + '/' + entry);
     }
     QCOMPARE(song.bytes(), folder + '/' + entry);

@@ -91,7 +91,7 @@ void TestPlaylistModel::displayName()
     QFETCH(QString, path);
     QFETCH(QString, name);
     QCOMPARE(PlaylistModel::DisplayName(path), name);
-    QCOMPARE(Song::fromPath(path).name, name);
+    QCOMPARE(Song::fromPath(path).name(), name);
 }
 
 void TestPlaylistModel::nextPosition_data()
@@ -168,7 +168,7 @@ void TestPlaylistModel::addSongsIsOneInsertionUpToTheCap()
     QCOMPARE(inserted.at(0).at(2).toInt(), PlaylistModel::MaxRows - 1);
     QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
     QCOMPARE(model.SongPath(Pair::Normal, PlaylistModel::MaxRows - 1), QStringLiteral("/m/32765.mp3"));
-    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name, QStringLiteral("32765.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name(), QStringLiteral("32765.mp3"));
 
     model.AddSongs(Songs({QStringLiteral("/m/beyond.mp3")}));
     model.AddSongs({});
@@ -185,7 +185,7 @@ void TestPlaylistModel::addSongAtTheCapDoesNothing()
     model.AddSong(QStringLiteral("/m/beyond.mp3"));
     QCOMPARE(model.count(Pair::Normal), PlaylistModel::MaxRows);
     QCOMPARE(model.SongPath(Pair::Normal, PlaylistModel::MaxRows - 1), QStringLiteral("/m/last.mp3"));
-    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name, QStringLiteral("last.mp3"));
+    QCOMPARE(model.songAt(Pair::Normal, PlaylistModel::MaxRows - 1)->name(), QStringLiteral("last.mp3"));
 }
 
 void TestPlaylistModel::songPathOutsideTheOrderIsEmpty()
