@@ -75,6 +75,11 @@ bool MSound::IsSoundLost() const
     return engine_->isSoundLost();
 }
 
+bool MSound::CaughtUp() const
+{
+    return engine_->caughtUp();
+}
+
 int MSound::VolumeLeft() const
 {
     return engine_->volumeLeft();

@@ -52,6 +52,8 @@ public:
     void SetStreamTitle(const QString &title);
     // True from SoundLost until SoundBack.
     bool IsSoundLost() const;
+    // True once the engine's own thread has carried out every call made so far (each returns at once, before that).
+    bool CaughtUp() const;
     int VolumeLeft() const;
     int VolumeRight() const;
     qint32 GetLevel() const;

@@ -172,7 +172,7 @@ void TestPlayer::transportFollowsEachAction()
     // The output holds the sound, and the position stands while the clock goes on.
     QTRY_COMPARE_WITH_TIMEOUT(h.sound->server.summary().suspends, 1, Harness::EngineDeadlineMs);
     const qint32 heldAt = p.transport().engine().SongPosition();
-    h.sound->clock->advance(300ms);
+    QVERIFY(h.stepClock(300ms));
     QTest::qWait(300);
     QVERIFY(qAbs(p.transport().engine().SongPosition() - heldAt) < 30);
 

@@ -372,7 +372,7 @@ void TestFrmPlaylist::doubleClickOnEmptyPartUsesTheSelection()
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
     QVERIFY(!h.player().refreshTimer.isActive());
     const qint32 stoppedAt = h.player().transport().engine().SongPosition();
-    h.sound->clock->advance(200ms);
+    QVERIFY(h.stepClock(200ms));
     QTest::qWait(200);
     QCOMPARE(h.player().transport().engine().SongPosition(), stoppedAt);
 }

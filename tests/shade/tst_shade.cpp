@@ -132,7 +132,7 @@ void expectSound(Harness &h, bool moving)
         QVERIFY(h.playOn(300ms));
         QVERIFY(h.engine().SongPosition() > before + 100);
     } else {
-        h.sound->clock->advance(300ms);
+        QVERIFY(h.stepClock(300ms));
         QTest::qWait(300);
         QVERIFY(qAbs(h.engine().SongPosition() - before) < 30);
     }

@@ -59,11 +59,22 @@ struct TestProgram {
     Player &player() { return program->player(); }
     MSound &engine() { return program->transport().engine(); }
 
+    // On the fake sound: moves the engine's clock on by span once the engine has carried out the calls made so far,
+    // so that the time goes to the run they began, not to one they are about to end. False when it does not catch up.
+    bool stepClock(std::chrono::milliseconds span)
+    {
+        if (!QTest::qWaitFor([this] { return engine().CaughtUp(); }, EngineDeadlineMs))
+            return false;
+        sound->clock->advance(span);
+        return true;
+    }
     // On the fake sound: moves the engine's clock on by span and waits until the position the windows read has
     // followed (or the song has ended on the way). False when neither comes.
     bool playOn(std::chrono::milliseconds span)
     {
         QSignalSpy ended(&engine(), &MSound::PlayEnded);
+        if (!QTest::qWaitFor([this] { return engine().CaughtUp(); }, EngineDeadlineMs))
+            return false;
         const qint64 target = qMin<qint64>(engine().SongPosition() + span.count(), engine().SongLength());
         sound->clock->advance(span);
         // The engine thread takes the step up on its next pass; the deadline only keeps a broken engine from
@@ -75,7 +86,8 @@ struct TestProgram {
     bool playToEnd()
     {
         QSignalSpy ended(&engine(), &MSound::PlayEnded);
-        sound->clock->advance(std::chrono::milliseconds(engine().SongLength() - engine().SongPosition() + 100));
+        if (!stepClock(std::chrono::milliseconds(engine().SongLength() - engine().SongPosition() + 100)))
+            return false;
         return QTest::qWaitFor([&] { return !ended.isEmpty(); }, EngineDeadlineMs);
     }
     // The pause between songs runs as the transport programs it: one shot of three 800 ms steps, on a timer that
