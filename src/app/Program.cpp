@@ -23,7 +23,7 @@ Program::Program(Services services)
     : messages_(services.messages ? std::move(services.messages) : std::make_unique<MessageSeam>()),
       chooser_(services.chooser ? std::move(services.chooser) : std::make_unique<FileChooser>()),
       random_(services.random ? std::move(services.random) : std::make_unique<RandomSource>()),
-      end_(std::move(services.end)), systemTray_(services.systemTray)
+      end_(std::move(services.end)), systemTray_(services.systemTray), engine_(std::move(services.engine))
 {
     UseSkinResources();
     skinstyle::styleToolTips();
@@ -50,7 +50,7 @@ Program::~Program()
 Transport &Program::transport()
 {
     if (!transport_) {
-        transport_ = std::make_unique<Transport>(playlist_, *random_);
+        transport_ = std::make_unique<Transport>(playlist_, *random_, std::move(engine_));
         // An end of the program stops a drive search's walk, which the engine then waits for as it goes.
         connect(this, &Program::ending, transport_.get(), [this] { transport_->engine().StopSearch(); });
     }

@@ -3,6 +3,7 @@
 #include "base/CommonDialog.h"
 #include "base/MessageSeam.h"
 #include "base/RandomSource.h"
+#include "components/EngineSetup.h"
 #include "playback/LevelTrace.h"
 #include "playlist/PlaylistModel.h"
 #include "settings/General.h"
@@ -44,6 +45,8 @@ public:
         std::function<void()> end;
         // Whether the desktop offers a system tray; unset: ask the desktop.
         std::optional<bool> systemTray;
+        // What the transport's engine plays on and goes by; empty: the sound server and the system clock.
+        EngineSetup engine;
     };
 
     explicit Program(Services services = {});
@@ -110,6 +113,8 @@ private:
     PlaylistModel playlist_;
     std::function<void()> end_;
     std::optional<bool> systemTray_;
+    // Handed to the transport when it is made.
+    EngineSetup engine_;
     // Made before the windows that show it and gone after them.
     std::unique_ptr<Transport> transport_;
     // Windows are owned here and deleted in reverse order of creation.

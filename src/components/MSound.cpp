@@ -13,8 +13,12 @@ QTime timeOfDay(qint64 ms)
 
 } // namespace
 
-MSound::MSound(QObject *parent)
-    : QObject(parent), engine_(std::make_unique<MSoundEngine>()), search_(std::make_unique<DriveSearch>())
+MSound::MSound(QObject *parent) : MSound(EngineSetup{}, parent) {}
+
+MSound::MSound(EngineSetup setup, QObject *parent)
+    : QObject(parent), clock_(std::move(setup.clock)),
+      engine_(std::make_unique<MSoundEngine>(std::move(setup.outputs), clock_ ? *clock_ : systemEngineClock())),
+      search_(std::make_unique<DriveSearch>())
 {
     connect(engine_.get(), &MSoundEngine::playEnded, this, &MSound::PlayEnded);
     connect(engine_.get(), &MSoundEngine::lengthChanged, this, &MSound::SongLengthChanged);
@@ -69,6 +73,11 @@ void MSound::SetStreamTitle(const QString &title)
 bool MSound::IsSoundLost() const
 {
     return engine_->isSoundLost();
+}
+
+bool MSound::CaughtUp() const
+{
+    return engine_->caughtUp();
 }
 
 int MSound::VolumeLeft() const

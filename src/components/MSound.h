@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/EngineSetup.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,8 @@ class MSound : public QObject
 
 public:
     explicit MSound(QObject *parent = nullptr);
+    // Plays on what setup names; its empty parts are the sound server and the system clock, as above.
+    explicit MSound(EngineSetup setup, QObject *parent = nullptr);
     ~MSound() override;
 
     // Opens an MP3 file; the song properties then describe it. False, with errorString() set, when the file
@@ -48,6 +52,8 @@ public:
     void SetStreamTitle(const QString &title);
     // True from SoundLost until SoundBack.
     bool IsSoundLost() const;
+    // True once the engine's own thread has carried out every call made so far (each returns at once, before that).
+    bool CaughtUp() const;
     int VolumeLeft() const;
     int VolumeRight() const;
     qint32 GetLevel() const;
@@ -97,6 +103,8 @@ signals:
     void SoundBack();
 
 private:
+    // Held here, as the engine reads it to its last moment.
+    std::shared_ptr<const EngineClock> clock_;
     std::unique_ptr<MSoundEngine> engine_;
     std::unique_ptr<DriveSearch> search_;
 };

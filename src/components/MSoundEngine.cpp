@@ -60,7 +60,11 @@ MSoundEngine::~MSoundEngine()
 
 void MSoundEngine::onEngineThread(std::function<void()> work)
 {
-    thread_->post(std::move(work));
+    ++posted_;
+    thread_->post([this, work = std::move(work)] {
+        work();
+        done_.fetch_add(1, std::memory_order_release);
+    });
 }
 
 std::unique_ptr<EngineThread> MSoundEngine::startThread()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,9 @@ public:
     int priority() const { return priority_; }
 
     bool isOpen() const { return state_ != State::Closed; }
+    // True once the engine thread has run every call made so far: what they do to the output is done. One who
+    // sets the engine's clock (a test stepping it) waits for this before moving it on.
+    bool caughtUp() const { return done_.load(std::memory_order_acquire) == posted_; }
     qint64 positionMs() const;
     qint64 lengthMs() const;
     int bitRate() const { return bitRate_; }
@@ -88,6 +92,9 @@ private:
     VolumeSetting volume_;
     std::unique_ptr<PlaybackWorker> worker_;
     std::unique_ptr<EngineThread> thread_;
+    // Calls handed to the engine thread, and those it has run.
+    quint64 posted_ = 0;
+    std::atomic<quint64> done_{0};
     int priority_ = 3;
 
     State state_ = State::Closed;

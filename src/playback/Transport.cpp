@@ -29,8 +29,8 @@ VolumeShown shownFromEngine(const MSound &engine)
 
 } // namespace
 
-Transport::Transport(PlaylistModel &songs, RandomSource &random, QObject *parent)
-    : QObject(parent), songs_(songs), random_(random)
+Transport::Transport(PlaylistModel &songs, RandomSource &random, EngineSetup engine, QObject *parent)
+    : QObject(parent), songs_(songs), random_(random), engine_(std::move(engine))
 {
     engine_.setObjectName(QStringLiteral("MSound1"));
     betweenSongs_.setObjectName(QStringLiteral("betweenSongs"));

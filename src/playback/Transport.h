@@ -63,7 +63,8 @@ public:
     // given and then steps on.
     enum class Start { Playit, PlaylistPlayit, Nextsong, Previoussong };
 
-    Transport(PlaylistModel &songs, RandomSource &random, QObject *parent = nullptr);
+    // The engine plays on what `engine` names: the sound server and the system clock when it is left empty.
+    Transport(PlaylistModel &songs, RandomSource &random, EngineSetup engine = {}, QObject *parent = nullptr);
     ~Transport() override;
 
     MSound &engine() { return engine_; }
@@ -76,6 +77,8 @@ public:
     // Whether the now-playing display follows the engine: on from a song start until Stop, Next or Previous.
     bool refreshing() const { return refreshing_; }
     const VolumeShown &volume() const { return volume_; }
+    // The pause between songs (BetweenSongs, PassingOver): a single shot that starts the next song when it fires.
+    QTimer &pauseBetweenSongs() { return betweenSongs_; }
 
     // Song starts: the entry the positions point at, one entry on, or the entry Previous stepped back to.
     bool Playit() { return startSong(Start::Playit); }

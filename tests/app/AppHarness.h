@@ -23,7 +23,10 @@
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
 struct AppHarness : TestProgram {
-    explicit AppHarness(std::optional<bool> systemTray = true) : TestProgram({0.5f}, systemTray) {}
+    explicit AppHarness(std::optional<bool> systemTray = true, Sound kind = Sound::Server)
+        : TestProgram({0.5f}, systemTray, kind)
+    {
+    }
 
     // Names go through the program's table of stored values, so a misspelt name in a test fails it instead of
     // testing the default.

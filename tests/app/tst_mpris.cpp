@@ -1,6 +1,7 @@
 // The program as a media player on the session bus of the test desktop, driven from outside the way a desktop
 // drives it: playerctl for the transport, the song's metadata, its position and the volume; dbus-send for Raise
-// and Quit; and a second start of the real program that hands its file to this one.
+// and Quit; and a second start of the real program that hands its file to this one. The engine plays on the fake
+// sound, so that a song moves on only when the test steps its clock.
 
 #include "AppHarness.h"
 
@@ -22,6 +23,8 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QUrl>
+
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -74,8 +77,11 @@ const char *const LongSong = "tone440_stereo_44100_cbr128_60s.mp3"; // no tag: t
 const char *const TaggedSong = "tagged_id3v2.mp3";                  // "Tone Two" by "Velloro Tests" on "Fixtures"
 const char *const ThirdSong = "tone1000_stereo_48000_cbr128.mp3";
 
-// The running program as main starts it: the player on the bus, and the name that later starts hand over to.
+// The running program as main starts it: the player on the bus, and the name that later starts hand over to. Its
+// engine plays on the fake sound.
 struct BusHarness : AppHarness {
+    BusHarness() : AppHarness(true, Sound::Fake) {}
+
     MprisService mpris{*program};
     SingleInstance instance;
 
@@ -200,6 +206,7 @@ private slots:
         const qlonglong length = metadata(QStringLiteral("mpris:length")).toLongLong();
         QVERIFY2(qAbs(length - 60'000'000) < 200'000, qPrintable(QString::number(length)));
 
+        QVERIFY(h.playOn(600ms));
         QTRY_VERIFY_WITH_TIMEOUT(playerctl({QStringLiteral("position")}).toDouble() > 0.5, 10000);
         playerctl({QStringLiteral("position"), QStringLiteral("30")});
         QTRY_VERIFY(player.transport().engine().SongPosition() >= 29'500);
@@ -314,7 +321,8 @@ private slots:
         QTRY_COMPARE(h.program->transport().CurrentFile, song.path());
         QCOMPARE(filename::encode(h.model().SongPath(PlaylistModel::Pair::Normal, 0)), name);
         QTRY_COMPARE(h.status(), QStringLiteral("Playing"));
-        QTRY_VERIFY(h.player().transport().engine().SongPosition() > 100);
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(h.player().transport().engine().SongPosition() > 100);
         playerctl({QStringLiteral("stop")});
         QTRY_COMPARE(h.status(), QStringLiteral("Stopped"));
     }

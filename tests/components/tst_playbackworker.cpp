@@ -8,7 +8,9 @@
 #include "components/Mp3Decoder.h"
 #include "components/PlayClock.h"
 #include "components/PlaybackWorker.h"
+#include "support/FakeServer.h"
 #include "support/Fixtures.h"
+#include "support/SteppedClock.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -22,148 +24,6 @@ using namespace std::chrono_literals;
 
 namespace
 {
-
-class SteppedClock final : public EngineClock
-{
-public:
-    time_point now() const override { return time_point(std::chrono::microseconds(now_.load())); }
-    void advance(std::chrono::microseconds by) { now_ += by.count(); }
-    qint64 ms() const { return now_.load() / 1000; }
-
-private:
-    // Far from zero, so that nothing can take a zero time for "never".
-    std::atomic<qint64> now_{1'000'000'000};
-};
-
-// What one fake output went through, kept by the test after the worker has let go of the output.
-struct FakeRecord {
-    SoundFormat format;
-    int starts = 0;
-    int stops = 0;
-    int suspends = 0;
-    int resumes = 0;
-    // Every sample handed over since the last start, interleaved.
-    std::vector<qint16> written;
-    // The gains asked for, in order.
-    std::vector<std::pair<double, double>> volumes;
-};
-
-// The sound server as the worker sees it: each output plays what it was handed at the stepped clock's pace,
-// holding at most a quarter of a second. The test may make it refuse to start, give no output at all, go away
-// in the middle of a run, or stall with samples still held.
-class FakeServer
-{
-public:
-    explicit FakeServer(const SteppedClock &clock) : clock_(clock) {}
-
-    AudioOutputFactory factory()
-    {
-        return [this](const SoundFormat &format) -> std::unique_ptr<AudioOutput> {
-            ++asked;
-            if (absent)
-                return nullptr;
-            records.push_back(std::make_shared<FakeRecord>());
-            records.back()->format = format;
-            return std::make_unique<Output>(*this, records.back(), format);
-        };
-    }
-    // The output made last.
-    FakeRecord &last() { return *records.back(); }
-
-    int asked = 0;
-    bool absent = false;
-    bool refuses = false;
-    bool lost = false;
-    bool stalled = false;
-    std::vector<std::shared_ptr<FakeRecord>> records;
-
-private:
-    class Output final : public AudioOutput
-    {
-    public:
-        Output(FakeServer &server, std::shared_ptr<FakeRecord> record, const SoundFormat &format)
-            : AudioOutput(format), server_(server), record_(std::move(record))
-        {
-        }
-
-        bool start() override
-        {
-            ++record_->starts;
-            if (server_.refuses)
-                return false;
-            record_->written.clear();
-            running_ = true;
-            suspended_ = false;
-            playedBefore_ = 0;
-            startedAt_ = server_.clock_.now();
-            return true;
-        }
-        void stop() override
-        {
-            ++record_->stops;
-            running_ = false;
-        }
-        void suspend() override
-        {
-            ++record_->suspends;
-            playedBefore_ = playedFrames();
-            suspended_ = true;
-        }
-        void resume() override
-        {
-            ++record_->resumes;
-            startedAt_ = server_.clock_.now();
-            suspended_ = false;
-        }
-        qint64 freeFrames() override
-        {
-            if (!running_ || suspended_)
-                return 0;
-            return format().sampleRate() / 4 - (writtenFrames() - playedFrames());
-        }
-        qint64 write(const qint16 *samples, qint64 frames) override
-        {
-            if (!running_)
-                return 0;
-            record_->written.insert(record_->written.end(), samples, samples + frames * format().channelCount());
-            return frames;
-        }
-        qint64 playedUSecs() override { return playedFrames() * 1'000'000 / format().sampleRate(); }
-        bool failed() override { return running_ && server_.lost; }
-        void setVolume(double left, double right) override { record_->volumes.emplace_back(left, right); }
-
-    private:
-        qint64 writtenFrames() const { return qint64(record_->written.size()) / format().channelCount(); }
-        qint64 playedFrames()
-        {
-            if (!running_)
-                return 0;
-            if (suspended_)
-                return playedBefore_;
-            if (server_.stalled) {
-                if (stalledAt_ < 0)
-                    stalledAt_ = sinceResume();
-                return stalledAt_;
-            }
-            return sinceResume();
-        }
-        qint64 sinceResume() const
-        {
-            const auto since = std::chrono::duration_cast<std::chrono::microseconds>(server_.clock_.now() - startedAt_);
-            return qMin(writtenFrames(), playedBefore_ + since.count() * format().sampleRate() / 1'000'000);
-        }
-
-        FakeServer &server_;
-        std::shared_ptr<FakeRecord> record_;
-        bool running_ = false;
-        bool suspended_ = false;
-        qint64 playedBefore_ = 0;
-        qint64 stalledAt_ = -1;
-        EngineClock::time_point startedAt_{};
-    };
-
-    const SteppedClock &clock_;
-};
 
 // The worker with everything it works with, and the engine thread's loop played by hand: run a service pass,
 // move the clock on by as long as the pass asked to sleep.
@@ -306,7 +166,7 @@ void TestPlaybackWorker::playsToTheEndAndEndsOnce()
     Rig rig;
     QVERIFY(rig.load(file));
     rig.worker.play(7, 0);
-    QCOMPARE(rig.server.asked, 1);
+    QCOMPARE(rig.server.asked(), 1);
     QCOMPARE(rig.server.last().format.sampleRate(), rate);
     QCOMPARE(rig.server.last().format.channelCount(), channels);
 
@@ -345,7 +205,7 @@ void TestPlaybackWorker::pauseHoldsAndResumeGoesOnWithTheSameOutput()
     QVERIFY(rig.load("short_a_440.mp3"));
     rig.worker.pause();
     rig.worker.resume();
-    QCOMPARE(rig.server.asked, 0);
+    QCOMPARE(rig.server.asked(), 0);
 
     rig.worker.play(1, 0);
     rig.run(300ms);
@@ -364,7 +224,7 @@ void TestPlaybackWorker::pauseHoldsAndResumeGoesOnWithTheSameOutput()
     QCOMPARE(rig.server.last().suspends, 1);
 
     rig.worker.resume();
-    QCOMPARE(rig.server.asked, 1);
+    QCOMPARE(rig.server.asked(), 1);
     QCOMPARE(rig.server.last().resumes, 1);
     QCOMPARE(rig.server.last().starts, 1);
     rig.run(200ms);
@@ -445,7 +305,7 @@ void TestPlaybackWorker::seekInEveryState()
     rig.worker.seek(2, rig.frameAt(targetMs));
     VERIFY_HEARD(rig, targetMs);
     if (state == QLatin1String("stopped")) {
-        QCOMPARE(rig.server.asked, 0);
+        QCOMPARE(rig.server.asked(), 0);
         QCOMPARE(rig.worker.service(), -1);
         rig.clock.advance(2s);
         VERIFY_HEARD(rig, targetMs);
@@ -520,7 +380,7 @@ void TestPlaybackWorker::loadingASongStopsAndForgetsTheOldOne()
 
     // The new format gets an output of its own; a song of the same format keeps it.
     rig.worker.play(2, 0);
-    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.asked(), 2);
     QCOMPARE(rig.server.last().format.sampleRate(), 32000);
     QCOMPARE(rig.server.last().format.channelCount(), 1);
 
@@ -528,7 +388,7 @@ void TestPlaybackWorker::loadingASongStopsAndForgetsTheOldOne()
     rig.worker.play(3, 0);
     rig.worker.seek(3, 1000);
     QCOMPARE(rig.worker.service(), -1);
-    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.asked(), 2);
     QCOMPARE(rig.ended.count(), 0);
 }
 
@@ -554,11 +414,11 @@ void TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain()
     rig.server.refuses = !absent;
     QVERIFY(rig.load(file));
     rig.worker.play(1, 0);
-    QCOMPARE(rig.server.asked, 1);
+    QCOMPARE(rig.server.asked(), 1);
     QCOMPARE(lost.count(), 1);
     // Tries at 250, 750, 1750, 3750 and 7750 ms.
     rig.run(8s);
-    QCOMPARE(rig.server.asked, 6);
+    QCOMPARE(rig.server.asked(), 6);
     QCOMPARE(rig.worker.service(), 3750);
     QCOMPARE(rig.play.heardFrame(), qint64(0));
     QCOMPARE(rig.meter.levelAt(0), 0);
@@ -568,16 +428,16 @@ void TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain()
     rig.worker.pause();
     QCOMPARE(rig.worker.service(), -1);
     rig.worker.resume();
-    QCOMPARE(rig.server.asked, 7);
+    QCOMPARE(rig.server.asked(), 7);
     rig.worker.seek(2, rig.frameAt(300));
-    QCOMPARE(rig.server.asked, 8);
+    QCOMPARE(rig.server.asked(), 8);
     VERIFY_HEARD(rig, 300);
     QCOMPARE(lost.count(), 1);
 
     rig.server.absent = rig.server.refuses = false;
     rig.run(5s);
     QCOMPARE(back.count(), 1);
-    QCOMPARE(rig.server.asked, 9);
+    QCOMPARE(rig.server.asked(), 9);
     QVERIFY(runBeginsAt(rig.server.last(), song, rig.frameAt(300), 2));
     QCOMPARE(rig.ended.count(), 1);
     QCOMPARE(lost.count(), 1);
@@ -679,7 +539,7 @@ void TestPlaybackWorker::releasedOutputPicksUpWhereItWas()
     QCOMPARE(rig.server.last().stops, 1);
     QCOMPARE(rig.worker.service(), -1);
     rig.worker.restoreOutput();
-    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.asked(), 2);
     VERIFY_HEARD(rig, 2000);
     QVERIFY(runBeginsAt(rig.server.last(), song, rig.play.heardFrame(), 2));
     rig.run(500ms);
@@ -689,10 +549,10 @@ void TestPlaybackWorker::releasedOutputPicksUpWhereItWas()
     const qint64 held = rig.play.heardFrame();
     rig.worker.releaseOutput();
     rig.worker.restoreOutput();
-    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.asked(), 2);
     QCOMPARE(rig.worker.service(), -1);
     rig.worker.resume();
-    QCOMPARE(rig.server.asked, 3);
+    QCOMPARE(rig.server.asked(), 3);
     QVERIFY(runBeginsAt(rig.server.last(), song, held, 2));
 }
 
@@ -725,7 +585,7 @@ void TestPlaybackWorker::volumeGoesToTheOutputAndTheSamplesStayTheSongs()
     QCOMPARE(rig.server.last().volumes.back(), Gains(1.0, 0.7));
     QVERIFY(rig.load("tone440_mono_32000_cbr128.mp3"));
     rig.worker.play(2, 0);
-    QCOMPARE(rig.server.asked, 2);
+    QCOMPARE(rig.server.asked(), 2);
     QCOMPARE(rig.server.last().volumes, std::vector<Gains>({{1.0, 0.7}}));
 }
 
@@ -746,8 +606,7 @@ void TestPlaybackWorker::engineLogShowsWarningsByDefault()
         child.waitForFinished(60000);
         return QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
     };
-    const QString passed =
-        QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain");
+    const QString passed = QStringLiteral("PASS   : TestPlaybackWorker::refusedOrMissingOutputHoldsAndTriesAgain");
     const QString lost = QStringLiteral("no sound server can be reached; the song waits at 0 ms");
     const QString back = QStringLiteral("the sound output plays again from frame");
 

@@ -1,8 +1,11 @@
-// The Player window driven through its real widgets, with real MP3 files playing through the sound server.
+// The Player window driven through its real widgets, with real MP3 files played by the real engine into a fake
+// output at the pace of a clock the test steps: a song moves on, and ends, when the test says. The pause between
+// songs is checked as programmed and then fired.
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
+#include "components/Volume.h"
 #include "playback/LevelTraceWidget.h"
 #include "playback/NowPlaying.h"
 #include "playback/Player.h"
@@ -25,14 +28,16 @@
 
 #include <sys/stat.h>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
 const QString Root = QStringLiteral("HKEY_LOCAL_MACHINE");
 
-// A fresh program with its Player shown.
+// A fresh program with its Player shown, playing on the fake sound.
 struct Harness : TestProgram {
-    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
+    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), std::nullopt, Sound::Fake)
     {
         // Made as start-up makes it, so that its lists show the rows the songs start from.
         program->playlistWindow();
@@ -142,6 +147,16 @@ void TestPlayer::transportFollowsEachAction()
     QCOMPARE(p.volumeReadout->text(), QStringLiteral("10"));
     // The track is as wide as the song: 3000 ms / 180 + 440 twips.
     QCOMPARE(p.seekTrack->width(), twips::toPixels(3000 / 180 + 440));
+    // The song goes to one output of its format, named as the Player names it, at the volume a start sets.
+    const auto startVolume = std::make_pair(gainForVolume(50), gainForVolume(50));
+    QTRY_VERIFY_WITH_TIMEOUT(!h.sound->server.summary().volumes.empty() &&
+                                 h.sound->server.summary().volumes.back() == startVolume,
+                             Harness::EngineDeadlineMs);
+    FakeServer::Summary out = h.sound->server.summary();
+    QCOMPARE(h.sound->server.asked(), 1);
+    QCOMPARE(out.format, SoundFormat(44100, 2));
+    QCOMPARE(out.starts, 1);
+    QCOMPARE(out.titles.back(), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
 
     // The title scrolls and the level trace moves with the tone.
     const QString banner = QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128.mp3") + QString(15, ' ');
@@ -149,28 +164,40 @@ void TestPlayer::transportFollowsEachAction()
     const QString twoTicks = banner.mid(2) + QStringLiteral("  ");
     QTRY_COMPARE_WITH_TIMEOUT(p.titleStrip->text(), twoTicks, 2000);
     QCOMPARE(p.windowTitle(), twoTicks);
+    QVERIFY(h.playOn(500ms));
     QTRY_VERIFY_WITH_TIMEOUT(p.levelTrace->segmentY2(2) != 200 && p.levelTrace->segmentY2(2) != 195, 2000);
 
     click(p.pauseKey);
     expectTransport(h, Look::Paused);
+    // The output holds the sound, and the position stands while the clock goes on.
+    QTRY_COMPARE_WITH_TIMEOUT(h.sound->server.summary().suspends, 1, Harness::EngineDeadlineMs);
     const qint32 heldAt = p.transport().engine().SongPosition();
+    QVERIFY(h.stepClock(300ms));
     QTest::qWait(300);
     QVERIFY(qAbs(p.transport().engine().SongPosition() - heldAt) < 30);
 
     click(p.resumeKey);
     expectTransport(h, Look::Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > heldAt + 100, 2000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(p.transport().engine().SongPosition() > heldAt + 100);
+    out = h.sound->server.summary();
+    QCOMPARE(out.resumes, 1);
+    QCOMPARE(out.starts, 1);
 
     press(p.stopKey);
     expectTransport(h, Look::Stopped);
     release(p.stopKey);
     expectTransport(h, Look::Stopped);
+    QTRY_VERIFY_WITH_TIMEOUT(h.sound->server.summary().stops >= 1, Harness::EngineDeadlineMs);
 
-    // Play restarts the last song; the paused look stays behind the pause image.
+    // Play restarts the last song, on the same output; the paused look stays behind the pause image.
     click(p.playKey);
     expectTransport(h, Look::PlayingAfterStop);
     QCOMPARE(h.program->transport().CurrentFile, fixture("tone440_stereo_44100_cbr128.mp3"));
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 100, 2000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(p.transport().engine().SongPosition() > 100);
+    QCOMPARE(h.sound->server.summary().starts, 2);
+    QCOMPARE(h.sound->server.asked(), 1);
     press(p.stopKey);
     release(p.stopKey);
 }
@@ -180,23 +207,27 @@ void TestPlayer::chainStartsNextSongAfterThePauseAndWraps()
     Harness h;
     const QString a = fixture("short_a_440.mp3");
     const QString b = fixture("short_b_880.mp3");
-    QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
     h.load(h.writePlaylist({a, b}));
     QCOMPARE(h.program->transport().CurrentFile, a);
 
-    QVERIFY(ended.wait(5000));
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
+    QVERIFY(h.playToEnd());
+    // The output was handed the whole second of the song.
+    QVERIFY2(h.sound->server.summary().soundingFrames >= 44100 * 95 / 100,
+             qPrintable(QString::number(h.sound->server.summary().soundingFrames)));
     QCOMPARE(h.program->transport().state(), Transport::State::BetweenSongs);
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, b, 5000);
-    // Three 800 ms steps, none of them cut short.
-    QVERIFY2(sinceEnd.elapsed() >= 2350, qPrintable(QString::number(sinceEnd.elapsed())));
+    // Three 800 ms steps, none of them cut short; nothing starts before they are over.
+    QVERIFY(h.pauseBetweenSongsRuns());
+    QCOMPARE(h.program->transport().CurrentFile, a);
+    QVERIFY(h.endPauseBetweenSongs());
+    QCOMPARE(h.program->transport().CurrentFile, b);
     QCOMPARE(h.model().PlayIndex, qint16(0));
     QCOMPARE(h.program->playlistWindow().List2->selectedRow(), 1);
 
     // After the last row the list starts again from the top.
-    QVERIFY(ended.wait(5000));
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, a, 5000);
+    QVERIFY(h.playToEnd());
+    QVERIFY(h.pauseBetweenSongsRuns());
+    QVERIFY(h.endPauseBetweenSongs());
+    QCOMPARE(h.program->transport().CurrentFile, a);
     QCOMPARE(h.model().PlayIndex, qint16(1));
     expectTransport(h, Look::Playing);
 }
@@ -205,14 +236,16 @@ void TestPlayer::stopBetweenSongsDoesNotCancelTheComingStart()
 {
     Harness h;
     const QString b = fixture("short_b_880.mp3");
-    QSignalSpy ended(&h.player().transport().engine(), &MSound::PlayEnded);
     h.load(h.writePlaylist({fixture("short_a_440.mp3"), b}));
-    QVERIFY(ended.wait(5000));
+    QVERIFY(h.playToEnd());
     press(h.player().stopKey);
     release(h.player().stopKey);
     expectTransport(h, Look::Stopped);
-    QTRY_COMPARE_WITH_TIMEOUT(h.program->transport().CurrentFile, b, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 0, 2000);
+    QVERIFY(h.pauseBetweenSongsRuns());
+    QVERIFY(h.endPauseBetweenSongs());
+    QCOMPARE(h.program->transport().CurrentFile, b);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(h.player().transport().engine().SongPosition() > 0);
     QCOMPARE(h.player().stopKey->isShown(), true);
 }
 
@@ -352,7 +385,8 @@ void TestPlayer::namedPipeInThePlaylistIsRefusedAtOnce()
     click(h.player().nextKey);
     QCOMPARE(h.program->transport().CurrentFile, a);
     expectTransport(h, Look::Playing);
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(h.player().transport().engine().SongPosition() > 100);
     press(h.player().stopKey);
     release(h.player().stopKey);
 }
@@ -550,6 +584,7 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     Player &p = h.player();
     SeekThumb *thumb = p.seekThumb;
     QVERIFY(p.refreshTimer.isActive());
+    QVERIFY(h.playOn(1s));
     QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 0, 2000);
 
     const QPoint grab(4, 4);
@@ -559,6 +594,7 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     QCOMPARE(thumb->leftTwips(), 75.0);
     // Two seconds of holding: four refreshes pass while the song plays on.
     QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
+    QVERIFY(h.playOn(2s));
     QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 4, 5000);
     QCOMPARE(thumb->leftTwips(), 75.0);
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab + QPoint(5, 0));
@@ -567,6 +603,7 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
     QCOMPARE(h.program->transport().CurrentFile, fixture("sweep_stereo_44100_vbr.mp3"));
     // Once let go, the thumb follows the song again.
+    QVERIFY(h.playOn(1s));
     QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 75.0, 2000);
     press(p.stopKey);
     release(p.stopKey);
@@ -617,13 +654,22 @@ void TestPlayer::unplayableEntriesArePassedOver()
     connect(&transport, &Transport::stateChanged, &transport, [&](Transport::State state) { states << state; });
     h.load(h.writePlaylist(songs));
 
-    // Both good songs, then the first again after the list wrapped.
-    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 3, 20000);
+    // Both good songs, then the first again after the list wrapped: each song played to its end, each pause
+    // between songs (after a song, and after the entry passed over) let run out.
+    for (int step = 0; step < 10 && started.count() < 3; ++step) {
+        if (transport.state() == Transport::State::Playing) {
+            QVERIFY(h.playToEnd());
+        } else {
+            QVERIFY(h.pauseBetweenSongsRuns());
+            QVERIFY(h.endPauseBetweenSongs());
+        }
+    }
     QCOMPARE(started, (QStringList{a, b, a}));
     QVERIFY(states.contains(Transport::State::PassingOver));
     expectTransport(h, Look::Playing);
     const qint32 before = transport.engine().SongPosition();
-    QTRY_VERIFY_WITH_TIMEOUT(transport.engine().SongPosition() > before, 2000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(transport.engine().SongPosition() > before);
     press(h.player().stopKey);
     release(h.player().stopKey);
 }
@@ -640,13 +686,18 @@ void TestPlayer::listWithNothingPlayableStops()
     h.load(h.writePlaylist({unplayable(dir, QStringLiteral("missing")), unplayable(dir, QStringLiteral("folder"))}));
     QCOMPARE(transport.state(), Transport::State::PassingOver);
     expectTransport(h, Look::Stopped);
-    QTRY_COMPARE_WITH_TIMEOUT(transport.state(), Transport::State::Stopped, 5000);
+    QVERIFY(h.pauseBetweenSongsRuns());
+    QVERIFY(h.endPauseBetweenSongs());
+    QCOMPARE(transport.state(), Transport::State::Stopped);
     expectTransport(h, Look::Stopped);
     QVERIFY(!states.contains(Transport::State::Playing));
     QCOMPARE(h.model().PlayIndex, qint16(0));
-    // Nothing more is tried.
+    // Nothing more is tried: no pause runs that could start another entry.
     QSignalSpy starts(&transport, &Transport::songStarting);
-    QVERIFY(!starts.wait(3000));
+    QVERIFY(!transport.pauseBetweenSongs().isActive());
+    QCoreApplication::processEvents();
+    QVERIFY(starts.isEmpty());
+    QCOMPARE(h.sound->server.asked(), 0);
 }
 
 void TestPlayer::levelDisplayModeAndSpeedAreStored()
@@ -744,6 +795,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     h.load(h.writePlaylist({fixture("tone440_stereo_44100_cbr128.mp3")}));
     expectTransport(h, Look::Playing);
     QVERIFY(!p.HiTime1.Resting());
+    QVERIFY(h.playOn(300ms));
     QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
     QTest::qWait(100);
     QVERIFY(!p.HiTime1.Resting());
@@ -753,6 +805,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     QVERIFY(atCentre());
     click(p.resumeKey);
     QVERIFY(!p.HiTime1.Resting());
+    QVERIFY(h.playOn(300ms));
     QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
 
     press(p.stopKey);

@@ -21,11 +21,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
+// The Player shown, its engine playing on the fake sound.
 struct Harness : TestProgram {
-    Harness()
+    Harness() : TestProgram({0.5f}, std::nullopt, Sound::Fake)
     {
         player().applyLayout(IsDefaultDensity());
         player().show();
@@ -194,6 +197,7 @@ void TestTimeRows::everyTransportState()
 
     // Playing: a one-minute song.
     h.load(h.writePlaylist({fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"))}));
+    QVERIFY(h.playOn(1500ms));
     QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != QStringLiteral("00:00"), 3000);
     QVERIFY2(p.elapsedTime->text().startsWith(QStringLiteral("00:0")), qPrintable(p.elapsedTime->text()));
     QCOMPARE(p.totalTime->text(), QStringLiteral("01:00"));
@@ -204,6 +208,7 @@ void TestTimeRows::everyTransportState()
     click(p.pauseKey);
     QVERIFY(p.resumeKey->isShown());
     const QString heldAt = p.elapsedTime->text();
+    QVERIFY(h.stepClock(1100ms));
     QTest::qWait(1100);
     QCOMPARE(p.elapsedTime->text(), heldAt);
     EXPECT_ROWS(h);
@@ -211,6 +216,7 @@ void TestTimeRows::everyTransportState()
     // Stopped: the rows keep their last texts.
     click(p.stopKey);
     QVERIFY(p.playKey->isShown());
+    QVERIFY(h.stepClock(600ms));
     QTest::qWait(600);
     QCOMPARE(p.elapsedTime->text(), heldAt);
     EXPECT_ROWS(h);

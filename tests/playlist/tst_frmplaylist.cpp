@@ -1,14 +1,14 @@
 // The playlist window driven through its real widgets: list clicks and double-clicks, the button row, the
 // shuffled order, dragging and the snap-back under the main window, and the layouts for the screen density,
-// with real MP3 files playing through the sound server.
+// with real MP3 files played by the real engine into a fake output at the pace of a clock the test steps.
 
 #include "app/Program.h"
 #include "base/Density.h"
-#include "core/FileName.h"
 #include "base/Skin.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "components/MSound.h"
+#include "core/FileName.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/PlaylistLayout.h"
@@ -18,7 +18,6 @@
 #include "playlist/frmPlaylist.h"
 #include "support/Fixtures.h"
 #include "support/NamedByBytes.h"
-#include "support/PulseRecorder.h"
 #include "support/TestProgram.h"
 #include "support/ToneAnalysis.h"
 
@@ -28,6 +27,8 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -43,9 +44,9 @@ const char *const ToneB = "tone1000_stereo_48000_cbr128.mp3";
 const char *const ToneC = "tone440_mono_32000_cbr128.mp3";
 
 // A fresh program with a private settings file, scripted dialogs, draws and recorded messages; the main window
-// shown with the playlist window docked under it.
+// shown with the playlist window docked under it; the engine plays on the fake sound.
 struct Harness : TestProgram {
-    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws))
+    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), std::nullopt, Sound::Fake)
     {
         player().move(300, 200);
         player().show();
@@ -122,7 +123,8 @@ void expectPlaying(Harness &h, const QString &file)
     QVERIFY(h.player().refreshTimer.isActive());
     QVERIFY(!h.program->transport().MarqueeText.isEmpty());
     const qint32 from = h.player().transport().engine().SongPosition();
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > from + 100, 3000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(h.player().transport().engine().SongPosition() > from + 100);
 }
 
 } // namespace
@@ -133,7 +135,6 @@ class TestFrmPlaylist : public QObject
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void layoutForTheDensity_data();
     void layoutForTheDensity();
@@ -163,20 +164,11 @@ private slots:
     void releaseOnTheSurfaceSnapsBack();
     void dragMovesTheWindow();
     void closeHidesAndPlaylistPictureToggles();
-
-private:
-    PulseRecorder recorder_;
 };
 
 void TestFrmPlaylist::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(fixture(LongA)), "the audio fixtures are missing");
-    QVERIFY2(recorder_.start(), qPrintable(recorder_.errorString()));
-}
-
-void TestFrmPlaylist::cleanupTestCase()
-{
-    recorder_.stop();
 }
 
 void TestFrmPlaylist::layoutForTheDensity_data()
@@ -343,11 +335,12 @@ void TestFrmPlaylist::doubleClickPlaysTheRow()
     QCOMPARE(h.model().PlayIndex, shuffled ? qint16(row) : PlaylistModel::NextPosition(row, songs));
     QCOMPARE(h.model().ShuffleIndex, shuffled ? PlaylistModel::NextPosition(row, songs) : shuffleBefore);
 
-    // What is heard is the song of the row.
+    // What the output is handed is the song of the row.
     const double hz = expected == fixture(ToneB) ? 1000 : 440;
-    const qint64 mark = recorder_.frames();
-    QVERIFY(recorder_.waitForFrames(mark + PulseRecorder::Rate / 4, 3000));
-    const double heard = tone::frequency(recorder_.channel(0, mark), PulseRecorder::Rate);
+    const int rate = h.sound->server.summary().format.sampleRate();
+    const std::vector<float> handed = h.sound->server.channel(0);
+    QVERIFY(qint64(handed.size()) >= rate / 4);
+    const double heard = tone::frequency(handed, rate, 0, rate / 4);
     QVERIFY2(qAbs(heard - hz) < 5, qPrintable(QString::number(heard)));
 
     if (songs > 100) {
@@ -379,6 +372,7 @@ void TestFrmPlaylist::doubleClickOnEmptyPartUsesTheSelection()
     QVERIFY(h.program->transport().CurrentFile.isEmpty());
     QVERIFY(!h.player().refreshTimer.isActive());
     const qint32 stoppedAt = h.player().transport().engine().SongPosition();
+    QVERIFY(h.stepClock(200ms));
     QTest::qWait(200);
     QCOMPARE(h.player().transport().engine().SongPosition(), stoppedAt);
 }
@@ -451,7 +445,8 @@ void TestFrmPlaylist::clearWhileASongPlays()
     QVERIFY(h.window().add1->isShown());
     QVERIFY(h.window().Delete1->isShown());
     QCOMPARE(h.program->transport().CurrentFile, a);
-    QVERIFY(ended.wait(3000));
+    QVERIFY(h.playToEnd());
+    QCOMPARE(ended.count(), 1);
 }
 
 // The add dialog only gets its filter: title, name and the rest stay as its last use left them.
@@ -486,7 +481,8 @@ void TestFrmPlaylist::addKeepsTheDialogsPreviousUse()
     QCOMPARE(h.program->transport().CurrentFile, fixture(ToneB));
     QCOMPARE(h.program->transport().LastFile, fixture(LongA));
     const qint32 at = h.player().transport().engine().SongPosition();
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > at + 100, 3000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(h.player().transport().engine().SongPosition() > at + 100);
 
     // Cancel adds nothing.
     use(w.add1);

@@ -1,6 +1,6 @@
-// The compact window driven through its real widgets, with the Player's engine playing real files through the
-// sound server. Clicks land on whatever element lies at the pointer, so the stacking of PauseS over PauseS2
-// (and imgpause over imgPauseP) is part of what is tested.
+// The compact window driven through its real widgets, with the Player's engine playing real files into a fake
+// output at the pace of a clock the test steps. Clicks land on whatever element lies at the pointer, so the stacking of
+// PauseS over PauseS2 (and imgpause over imgPauseP) is part of what is tested.
 
 #include "app/Program.h"
 #include "app/Startup.h"
@@ -8,9 +8,9 @@
 #include "base/SkinImage.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
-#include "playback/ToolsMenu.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "playlist/SongListView.h"
 #include "playlist/frmPlaylist.h"
 #include "shade/Shade.h"
@@ -26,6 +26,8 @@
 #include <QTimer>
 
 #include <optional>
+
+using namespace std::chrono_literals;
 
 namespace
 {
@@ -71,9 +73,10 @@ void clickAt(QWidget *element)
     releaseOn(pressAt(element), element);
 }
 
-// A program started as its main starts it (not a first run, so no preferences window), with a tray.
+// A program started as its main starts it (not a first run, so no preferences window), with a tray, playing on the
+// fake sound.
 struct Harness : TestProgram {
-    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), true)
+    explicit Harness(QList<float> draws = {0.5f}) : TestProgram(std::move(draws), true, Sound::Fake)
     {
         program->settings().WriteSettingText(Root, QStringLiteral("Check"), QStringLiteral("True"));
         StartProgram(*program, [this] { started = true; });
@@ -120,15 +123,18 @@ void expectTransport(Harness &h, Look look, bool pauseS2)
     QCOMPARE(p.refreshTimer.isActive(), !stopped);
 }
 
-// Whether the engine's position moves, as the images say it should.
-void expectSound(Player &p, bool moving)
+// Whether the engine's position moves with the clock, as the images say it should. Standing still, the engine is
+// given the time of a few of its passes to show a position it should not have.
+void expectSound(Harness &h, bool moving)
 {
-    const qint32 before = p.transport().engine().SongPosition();
+    const qint32 before = h.engine().SongPosition();
     if (moving) {
-        QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > before + 100, 3000);
+        QVERIFY(h.playOn(300ms));
+        QVERIFY(h.engine().SongPosition() > before + 100);
     } else {
+        QVERIFY(h.stepClock(300ms));
         QTest::qWait(300);
-        QVERIFY(qAbs(p.transport().engine().SongPosition() - before) < 30);
+        QVERIFY(qAbs(h.engine().SongPosition() - before) < 30);
     }
 }
 
@@ -263,7 +269,7 @@ void TestShade::transportFromEitherWindow()
     }
     expectTransport(h, Look(look), pauseS2);
     QCOMPARE(h.program->transport().CurrentFile, songs.at(song));
-    expectSound(p, Look(look) != Look::Paused && Look(look) != Look::Stopped);
+    expectSound(h, Look(look) != Look::Paused && Look(look) != Look::Stopped);
     h.stopPlaying();
 }
 
@@ -281,7 +287,8 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
     Player &p = h.player();
     const QString song = fixture("tone440_stereo_44100_cbr128_60s.mp3");
     h.load(p.loadKey, h.writePlaylist({song, fixture("short_a_440.mp3")}));
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1200, 5000);
+    QVERIFY(h.playOn(1300ms));
+    QVERIFY(p.transport().engine().SongPosition() > 1200);
     if (paused) {
         clickAt(h.shade().PauseS);
     }
@@ -290,7 +297,7 @@ void TestShade::replayRestartsTheSongFromItsBeginning()
 
     clickAt(h.shade().PlayS);
     QVERIFY(p.transport().engine().SongPosition() < 600);
-    expectSound(p, true);
+    expectSound(h, true);
     QCOMPARE(h.program->transport().CurrentFile, song);
     QCOMPARE(h.program->transport().LastFile, song);
     // Neither the playlist nor its positions are consulted.
@@ -334,7 +341,7 @@ void TestShade::replayWithNothingToPlayChangesNothing()
     if (before == QLatin1String("playing")) {
         // The song that plays from its open file goes on.
         expectTransport(h, Look::Playing, true);
-        expectSound(p, true);
+        expectSound(h, true);
     } else if (before == QLatin1String("stopped")) {
         expectTransport(h, Look::Stopped, true);
     } else {
@@ -457,7 +464,7 @@ void TestShade::loadPlaylist()
     QCOMPARE(h.program->PlaylistFile, firstList);
     QCOMPARE(h.model().paths(PlaylistModel::Pair::Normal), QStringList{first});
     expectTransport(h, Look::Playing, true);
-    expectSound(p, true);
+    expectSound(h, true);
 
     // A list with nothing to play: the engine and the display stop, and LastFile still names the song, so that
     // the Play button restarts it.
@@ -467,7 +474,7 @@ void TestShade::loadPlaylist()
     QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 0);
     QCOMPARE(h.program->transport().LastFile, first);
     QVERIFY(!p.refreshTimer.isActive());
-    expectSound(p, false);
+    expectSound(h, false);
 
     // A chosen list plays from its first row, in normal order.
     const QStringList second{fixture("tone1000_stereo_48000_cbr128.mp3"), fixture("short_b_880.mp3")};
@@ -482,7 +489,7 @@ void TestShade::loadPlaylist()
     QCOMPARE(h.model().PlayIndex, qint16(1));
     QVERIFY(s.LoadS->isShown());
     expectTransport(h, Look::Playing, true);
-    expectSound(p, true);
+    expectSound(h, true);
     h.stopPlaying();
 }
 
@@ -501,7 +508,8 @@ void TestShade::backToTheNormalWindowsAndAgain()
     const QStringList songs{fixture("tone440_stereo_44100_cbr128_60s.mp3"), fixture("short_b_880.mp3")};
     h.load(p.loadKey, h.writePlaylist(songs));
     // Long enough that the elapsed time no longer reads as the label's first text.
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1500, 5000);
+    QVERIFY(h.playOn(1600ms));
+    QVERIFY(p.transport().engine().SongPosition() > 1500);
 
     clickAt(p.compactKey);
     QPointer<Shade> first(&h.shade());
@@ -543,14 +551,14 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QVERIFY(fresh.isVisible());
     QCOMPARE(fresh.pos(), playerAt);
     expectTransport(h, Look::Paused, true);
-    expectSound(p, false);
+    expectSound(h, false);
     const QString caption = fresh.windowTitle();
     QTRY_VERIFY_WITH_TIMEOUT(fresh.windowTitle() != caption, 750);
     QCOMPARE(fresh.windowTitle(), p.titleStrip->text());
     clickAt(fresh.PauseS2);
     QCOMPARE(h.program->transport().state(), Transport::State::Playing);
     expectTransport(h, Look::Playing, false);
-    expectSound(p, true);
+    expectSound(h, true);
     clickAt(fresh.NextS);
     QCOMPARE(h.program->transport().CurrentFile, songs.at(1));
     expectTransport(h, Look::Playing, false);
