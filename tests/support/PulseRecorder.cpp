@@ -20,9 +20,10 @@ bool PulseRecorder::start(int timeoutMs)
     stop();
     data_.clear();
     // A short latency makes the recording follow the sound closely and makes a null sink render in small steps.
-    process_.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                                             QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                                             QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+    process_.start(QStringLiteral("parec"),
+                   {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                    QStringLiteral("--latency-msec=%1").arg(LatencyMs)});
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("parec did not start: ") + process_.errorString();
         return false;
@@ -65,6 +66,19 @@ bool PulseRecorder::waitForFrames(qint64 count, int timeoutMs)
         if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
             return false;
         QTest::qWait(10);
+    }
+    return true;
+}
+
+bool PulseRecorder::waitForFreshFrames(int timeoutMs)
+{
+    const qint64 before = frames();
+    QDeadlineTimer deadline(timeoutMs);
+    // A read may bring less than a frame; the wait ends with the first one.
+    while (frames() == before) {
+        if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+            return false;
+        process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
     return true;
 }

@@ -15,6 +15,8 @@ class PulseRecorder : public QObject
 
 public:
     static constexpr int Rate = 44100;
+    // The recording's latency asked of the server: what it delivers comes in fragments of about this length.
+    static constexpr int LatencyMs = 20;
 
     explicit PulseRecorder(QObject *parent = nullptr);
     ~PulseRecorder() override;
@@ -31,6 +33,9 @@ public:
     std::vector<float> channel(int channel, qint64 first = 0, qint64 last = -1);
     // Waits (turning the event loop) until the recording holds at least count frames.
     bool waitForFrames(qint64 count, int timeoutMs);
+    // Waits, without turning the event loop, for the next data and takes it in the moment it comes: then the last
+    // frame recorded is the sound of now, up to the recording's own latency.
+    bool waitForFreshFrames(int timeoutMs);
 
 private:
     void drain();
