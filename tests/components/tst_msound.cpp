@@ -34,6 +34,18 @@ constexpr qint64 DropoutFrames = Rate / 1000;
 // graph runs at; PulseAudio's null sink has none.
 constexpr qint64 MaxGraphDropoutMs = 25;
 
+using Dropouts = std::vector<std::pair<qint64, qint64>>;
+
+// The first span of the given length from frame from on that no dropout touches.
+qint64 clearSpan(const Dropouts &dropouts, qint64 from, qint64 length)
+{
+    for (const auto &[first, last] : dropouts) {
+        if (first < from + length && last > from)
+            from = last;
+    }
+    return from;
+}
+
 qint32 seekUnits(qint64 ms)
 {
     return qint32((ms * 10 + 4) / 9);
@@ -74,9 +86,8 @@ private:
     qint64 waitForOnset(qint64 from, int timeoutMs);
     // The dropouts in [first, last) of a recording, and what is wrong with them on this server: empty when none
     // is longer than the server's graph can make (on PulseAudio: when there is none at all).
-    std::vector<std::pair<qint64, qint64>> dropoutsIn(const std::vector<float> &samples, qint64 first = 0,
-                                                      qint64 last = -1) const;
-    QString dropoutFault(const std::vector<std::pair<qint64, qint64>> &dropouts) const;
+    Dropouts dropoutsIn(const std::vector<float> &samples, qint64 first = 0, qint64 last = -1) const;
+    QString dropoutFault(const Dropouts &dropouts) const;
 
     PrivateSoundServer server_;
     PulseRecorder recorder_;
@@ -116,7 +127,7 @@ std::vector<std::pair<qint64, qint64>> TestMSound::dropoutsIn(const std::vector<
     return tone::dropouts(samples, DropoutFrames, DropoutQuiet, first, last);
 }
 
-QString TestMSound::dropoutFault(const std::vector<std::pair<qint64, qint64>> &dropouts) const
+QString TestMSound::dropoutFault(const Dropouts &dropouts) const
 {
     const qint64 longest = server_.pipeWire() ? Rate * MaxGraphDropoutMs / 1000 : 0;
     for (const auto &[from, to] : dropouts) {
@@ -186,16 +197,21 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
     QCOMPARE(ended.count(), 1);
 
     const std::vector<float> left = recorder_.channel(0, mark);
-    const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
-    QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
     const qint64 start = tone::onset(left, SoundThreshold);
     QVERIFY(start >= 0);
-    const qint64 middle = start + Rate;
-    const QString dropped = dropoutFault(dropoutsIn(left, start));
+    const Dropouts dropouts = dropoutsIn(left, start);
+    const QString dropped = dropoutFault(dropouts);
     QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+    // What the graph dropped was the song's time all the same.
+    double heard = tone::soundSeconds(left, Rate, SoundThreshold);
+    for (const auto &[from, to] : dropouts)
+        heard += double(to - from) / Rate;
+    QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
+    const qint64 middle = start + Rate;
     const double hz = tone::medianFrequency(left, Rate, middle, middle + Rate);
     QVERIFY2(qAbs(hz - toneHz) < toneHz * 0.005, qPrintable(QString::number(hz)));
-    QVERIFY(tone::toneShare(left, Rate, toneHz, middle, middle + Rate / 10) > 0.9);
+    const qint64 pure = clearSpan(dropouts, middle, Rate / 10);
+    QVERIFY(tone::toneShare(left, Rate, toneHz, pure, pure + Rate / 10) > 0.9);
     const double level = tone::peak(left, middle, middle + Rate);
     QVERIFY2(level > 0.4 && level < 0.6, qPrintable(QString::number(level)));
     const std::vector<float> right = recorder_.channel(1, mark);
@@ -389,8 +405,6 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QVERIFY(qAbs(left / fullLeft - 1.0) < 0.05);
     QVERIFY2(right < 0.005, qPrintable(QString::number(right)));
 }
-
-using Dropouts = std::vector<std::pair<qint64, qint64>>;
 
 // Whether sample i, or the step to it from the one before, touches a dropout.
 static bool nearDropout(const Dropouts &dropouts, qint64 i)
