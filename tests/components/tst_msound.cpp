@@ -443,9 +443,9 @@ static double largestStep(const std::vector<float> &samples, const Dropouts &dro
 // measured here (from the frames recorded at the call) is, if anything, longer than what is heard.
 //
 // On PipeWire the recording runs further behind than on PulseAudio: the sink's monitor reaches the recorder a step
-// of the graph later, and in the recorder's own fragments. The step lands in the stream where the engine puts it,
-// its lead past what the server reports taken, on both servers alike; PipeWire's recording adds up to one fragment
-// of the recorder's latency to the time measured here, and only that is allowed for. Windows that touch one of the
+// of the graph later, and in the recorder's own fragments. The step lands in the stream where the engine puts it
+// there too, its lead past what the server reports taken; PipeWire's recording adds up to one fragment of the
+// recorder's latency to the time measured here, and only that is allowed for. Windows that touch one of the
 // graph's dropouts say nothing of the volume and are passed over.
 void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
 {
