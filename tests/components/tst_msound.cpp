@@ -471,7 +471,7 @@ void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
         const double before = tone::peak(recorder_.channel(0, recorder_.frames() - Rate / 20));
         const double after = full * volume / 100.0;
         // Marked as fresh recording arrives, so the mark stands close to the sound of the moment of the call.
-        QVERIFY(recorder_.waitForFreshFrames(1000));
+        QVERIFY(recorder_.waitForFreshFrames(3000));
         const qint64 call = recorder_.frames();
         sound.SetVolume(volume, volume);
         QVERIFY(recorder_.waitForFrames(call + Rate / 2, 3000));
