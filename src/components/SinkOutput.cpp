@@ -19,13 +19,15 @@ using Locked = SoundServer::Locked;
 // rather than to the moment they are decoded, and a volume change writes again what the buffer holds.
 constexpr int BufferMs = 500;
 // How much of the buffer the server hands on to the device at a time, as the device's own latency: the rest stays
-// in the stream's queue, where a volume change can still reach it. The server asks for more in steps of the
-// remainder, so the writer wakes only a few times a second.
-constexpr int DeviceMs = 10;
-// Where a volume change begins, past what the server has taken from the stream: room for the new samples to
-// reach the server before it takes that far. What is heard changes after the device's latency and this lead,
-// plus half the ramp.
-constexpr qint64 ChangeLeadMs = 10;
+// in the stream's queue, where a volume change can still reach it. PipeWire runs its whole graph in steps of the
+// smallest latency its streams ask for: a few milliseconds there leave each step so little time that a busy
+// machine misses some, and the sound drops out for a step. From about 11 ms on it steps in 512 frames at 48 kHz.
+// The server asks for more in steps of the rest of the buffer, so the writer wakes only a few times a second.
+constexpr int DeviceMs = 12;
+// Where a volume change begins, past what the server has taken from the stream: the server takes the stream's
+// samples a step at a time, up to the device's latency ahead of what it last reported, and the new samples must
+// reach it before it takes that far. What is heard changes after this lead, plus half the ramp.
+constexpr qint64 ChangeLeadMs = DeviceMs + 5;
 // How long the gains take to move from the old to the new.
 constexpr qint64 RampMs = 5;
 // How much of the song's own samples is kept to write again: more than the server holds.
@@ -105,7 +107,8 @@ bool SinkOutput::start()
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &sampleFormat));
     buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs - DeviceMs) / 2 * PA_USEC_PER_MSEC, &sampleFormat));
+    // With PA_STREAM_ADJUST_LATENCY the server gives the device (tlength - 2 minreq) / 2 of the buffer.
+    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs / 2 - DeviceMs) * PA_USEC_PER_MSEC, &sampleFormat));
     buffer.fragsize = uint32_t(-1);
     // The gains are applied to the samples; the stream itself stays at full volume.
     forget();

@@ -18,7 +18,7 @@ struct pa_stream;
 // only a few times a second. A volume change therefore does not wait for the buffer to play out: the output keeps
 // the song's own samples of what the server still holds, and on a change writes them again, at the new gains,
 // over what still waits in the stream's queue; the server plays the new samples from there. Only a short stretch
-// lies between the queue and the ear (the device's own latency), so the change is heard within some 30 ms; the
+// lies between the queue and the ear (the device's own latency), so the change is heard within some 35 ms; the
 // gains move from the old to the new over a few milliseconds, so it does not click.
 class SinkOutput : public AudioOutput
 {

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,6 +25,26 @@ namespace
 constexpr int Rate = PulseRecorder::Rate;
 // Anything above this in the recording is sound; an MP3's coding noise in digital silence stays far below.
 constexpr float SoundThreshold = 0.02f;
+// A dropout: at least a millisecond inside the sound at no more than this, far below any tone the tests play.
+constexpr float DropoutQuiet = 0.005f;
+constexpr qint64 DropoutFrames = Rate / 1000;
+// PipeWire's graph, on a busy machine, now and then misses a step of its cycle, and the sink renders silence for
+// that step in place of what the streams held (a stream of the server's own client tools drops out the same way,
+// whatever latency it asks for). Such a dropout lasts one or two steps, at most 512 frames each at the 48 kHz the
+// graph runs at; PulseAudio's null sink has none.
+constexpr qint64 MaxGraphDropoutMs = 25;
+
+using Dropouts = std::vector<std::pair<qint64, qint64>>;
+
+// The first span of the given length from frame from on that no dropout touches.
+qint64 clearSpan(const Dropouts &dropouts, qint64 from, qint64 length)
+{
+    for (const auto &[first, last] : dropouts) {
+        if (first < from + length && last > from)
+            from = last;
+    }
+    return from;
+}
 
 qint32 seekUnits(qint64 ms)
 {
@@ -63,6 +84,10 @@ private slots:
 private:
     // Waits for the first sound recorded from frame on and returns its frame, or -1.
     qint64 waitForOnset(qint64 from, int timeoutMs);
+    // The dropouts in [first, last) of a recording, and what is wrong with them on this server: empty when none
+    // is longer than the server's graph can make (on PulseAudio: when there is none at all).
+    Dropouts dropoutsIn(const std::vector<float> &samples, qint64 first = 0, qint64 last = -1) const;
+    QString dropoutFault(const Dropouts &dropouts) const;
 
     PrivateSoundServer server_;
     PulseRecorder recorder_;
@@ -94,6 +119,25 @@ qint64 TestMSound::waitForOnset(qint64 from, int timeoutMs)
         QTest::qWait(20);
     }
     return -1;
+}
+
+std::vector<std::pair<qint64, qint64>> TestMSound::dropoutsIn(const std::vector<float> &samples, qint64 first,
+                                                              qint64 last) const
+{
+    return tone::dropouts(samples, DropoutFrames, DropoutQuiet, first, last);
+}
+
+QString TestMSound::dropoutFault(const Dropouts &dropouts) const
+{
+    const qint64 longest = server_.pipeWire() ? Rate * MaxGraphDropoutMs / 1000 : 0;
+    for (const auto &[from, to] : dropouts) {
+        if (to - from > longest)
+            return QStringLiteral("%1 ms of silence inside the sound at recorded frame %2 (of %3 dropouts)")
+                .arg((to - from) * 1000.0 / Rate)
+                .arg(from)
+                .arg(dropouts.size());
+    }
+    return {};
 }
 
 void TestMSound::playsThroughTheSinkAtTheSongsRate_data()
@@ -153,14 +197,21 @@ void TestMSound::playsThroughTheSinkAtTheSongsRate()
     QCOMPARE(ended.count(), 1);
 
     const std::vector<float> left = recorder_.channel(0, mark);
-    const double heard = tone::soundSeconds(left, Rate, SoundThreshold);
-    QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
     const qint64 start = tone::onset(left, SoundThreshold);
     QVERIFY(start >= 0);
+    const Dropouts dropouts = dropoutsIn(left, start);
+    const QString dropped = dropoutFault(dropouts);
+    QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+    // What the graph dropped was the song's time all the same.
+    double heard = tone::soundSeconds(left, Rate, SoundThreshold);
+    for (const auto &[from, to] : dropouts)
+        heard += double(to - from) / Rate;
+    QVERIFY2(qAbs(heard - 3.0) <= 0.1, qPrintable(QString::number(heard)));
     const qint64 middle = start + Rate;
-    const double hz = tone::frequency(left, Rate, middle, middle + Rate);
+    const double hz = tone::medianFrequency(left, Rate, middle, middle + Rate);
     QVERIFY2(qAbs(hz - toneHz) < toneHz * 0.005, qPrintable(QString::number(hz)));
-    QVERIFY(tone::toneShare(left, Rate, toneHz, middle, middle + Rate / 10) > 0.9);
+    const qint64 pure = clearSpan(dropouts, middle, Rate / 10);
+    QVERIFY(tone::toneShare(left, Rate, toneHz, pure, pure + Rate / 10) > 0.9);
     const double level = tone::peak(left, middle, middle + Rate);
     QVERIFY2(level > 0.4 && level < 0.6, qPrintable(QString::number(level)));
     const std::vector<float> right = recorder_.channel(1, mark);
@@ -203,7 +254,9 @@ void TestMSound::pauseHoldsThePositionAndResumeGoesOnFromIt()
     QVERIFY(recorder_.waitForFrames(start + Rate / 2, 3000));
     const std::vector<float> left = recorder_.channel(0, start);
     const double spanMs = 100;
-    const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
+    const QString dropped = dropoutFault(dropoutsIn(left, 0, qint64(Rate * spanMs / 1000)));
+    QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+    const double hz = tone::medianFrequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
     QVERIFY2(qAbs(heardMs - held) < 50, qPrintable(QStringLiteral("held %1 ms, heard %2 ms").arg(held).arg(heardMs)));
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > held + 200, 2000);
@@ -245,7 +298,9 @@ void TestMSound::seekLandsOnTheTarget()
     QVERIFY(recorder_.waitForFrames(start + Rate / 2, 3000));
     const std::vector<float> left = recorder_.channel(0, start);
     const double spanMs = 100;
-    const double hz = tone::frequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
+    const QString dropped = dropoutFault(dropoutsIn(left, 0, qint64(Rate * spanMs / 1000)));
+    QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+    const double hz = tone::medianFrequency(left, Rate, 0, qint64(Rate * spanMs / 1000));
     const double heardMs = sweepMsAtStart(hz, spanMs);
     QVERIFY2(qAbs(heardMs - targetMs) < 50, qPrintable(QStringLiteral("heard %1 ms").arg(heardMs)));
     QVERIFY(sound.SongPosition() > targetMs);
@@ -351,21 +406,50 @@ void TestMSound::volumeScalesTheSoundPerChannel()
     QVERIFY2(right < 0.005, qPrintable(QString::number(right)));
 }
 
-// Peak of each 5 ms window of a recording, from frame first on.
-static std::vector<double> windowPeaks(const std::vector<float> &samples)
+// Whether sample i, or the step to it from the one before, touches a dropout.
+static bool nearDropout(const Dropouts &dropouts, qint64 i)
+{
+    return std::any_of(dropouts.begin(), dropouts.end(),
+                       [i](const auto &dropout) { return i >= dropout.first - 1 && i <= dropout.second; });
+}
+
+// Peak of each 5 ms window of a recording; -1 for a window that touches a dropout, which says nothing of the volume.
+static std::vector<double> windowPeaks(const std::vector<float> &samples, const Dropouts &dropouts)
 {
     constexpr qint64 window = Rate / 200;
     std::vector<double> peaks;
-    for (qint64 at = 0; at + window <= qint64(samples.size()); at += window)
-        peaks.push_back(tone::peak(samples, at, at + window));
+    for (qint64 at = 0; at + window <= qint64(samples.size()); at += window) {
+        const bool dropped = std::any_of(dropouts.begin(), dropouts.end(), [at](const auto &dropout) {
+            return dropout.first - 1 < at + window && dropout.second + 1 > at;
+        });
+        peaks.push_back(dropped ? -1 : tone::peak(samples, at, at + window));
+    }
     return peaks;
+}
+
+// The largest step between neighbouring samples, the edges of dropouts passed over.
+static double largestStep(const std::vector<float> &samples, const Dropouts &dropouts)
+{
+    double step = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (!nearDropout(dropouts, qint64(i)))
+            step = qMax(step, double(std::fabs(samples[i] - samples[i - 1])));
+    }
+    return step;
 }
 
 // A volume step is heard within 50 ms of the call, and it slides rather than jumps: no sample moves further from
 // the one before than the tone itself does. The recording runs behind the sound by its own latency, so the time
 // measured here (from the frames recorded at the call) is, if anything, longer than what is heard.
+//
+// On PipeWire the recording runs further behind than on PulseAudio: the sink's monitor reaches the recorder a step
+// of the graph later, and in the recorder's own fragments. The step lands in the stream where the engine puts it
+// there too, its lead past what the server reports taken; PipeWire's recording adds up to one fragment of the
+// recorder's latency to the time measured here, and only that is allowed for. Windows that touch one of the
+// graph's dropouts say nothing of the volume and are passed over.
 void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
 {
+    const qint64 boundMs = 50 + (server_.pipeWire() ? PulseRecorder::LatencyMs : 0);
     MSound sound;
     QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128_60s.mp3")));
     sound.SetVolume(100, 100);
@@ -374,40 +458,43 @@ void TestMSound::volumeChangeIsHeardAtOnceWithoutAJump()
     QTest::qWait(200);
     const qint64 fullFrom = recorder_.frames();
     QTest::qWait(200);
-    const double full = tone::peak(recorder_.channel(0, fullFrom));
+    const std::vector<float> fullSound = recorder_.channel(0, fullFrom);
+    const double full = tone::peak(fullSound);
     QVERIFY2(full > 0.4, qPrintable(QString::number(full)));
+    const Dropouts fullDropouts = dropoutsIn(fullSound);
+    const QString fullDropped = dropoutFault(fullDropouts);
+    QVERIFY2(fullDropped.isEmpty(), qPrintable(fullDropped));
     // The largest step between neighbouring samples of the tone at full volume.
-    const auto largestStep = [](const std::vector<float> &samples) {
-        double step = 0;
-        for (size_t i = 1; i < samples.size(); ++i)
-            step = qMax(step, double(std::fabs(samples[i] - samples[i - 1])));
-        return step;
-    };
-    const double toneStep = largestStep(recorder_.channel(0, fullFrom));
+    const double toneStep = largestStep(fullSound, fullDropouts);
 
     for (const int volume : {30, 100, 0, 80}) {
         const double before = tone::peak(recorder_.channel(0, recorder_.frames() - Rate / 20));
         const double after = full * volume / 100.0;
         // Marked as fresh recording arrives, so the mark stands close to the sound of the moment of the call.
-        QVERIFY(recorder_.waitForFrames(recorder_.frames() + 1, 1000));
+        QVERIFY(recorder_.waitForFreshFrames(3000));
         const qint64 call = recorder_.frames();
         sound.SetVolume(volume, volume);
         QVERIFY(recorder_.waitForFrames(call + Rate / 2, 3000));
         const std::vector<float> left = recorder_.channel(0, call, call + Rate / 2);
-        const std::vector<double> peaks = windowPeaks(left);
+        const Dropouts dropouts = dropoutsIn(left);
+        const QString dropped = dropoutFault(dropouts);
+        QVERIFY2(dropped.isEmpty(), qPrintable(QStringLiteral("volume %1: %2").arg(volume).arg(dropped)));
+        const std::vector<double> peaks = windowPeaks(left, dropouts);
         // The first 5 ms window that lies past the middle of the step.
         const double middle = (before + after) / 2;
         qint64 reached = -1;
         for (size_t i = 0; i < peaks.size() && reached < 0; ++i) {
-            if ((after < before && peaks[i] < middle) || (after > before && peaks[i] > middle))
+            if (peaks[i] >= 0 && ((after < before && peaks[i] < middle) || (after > before && peaks[i] > middle)))
                 reached = qint64(i) * 5;
         }
-        QVERIFY2(reached >= 0 && reached < 50,
+        QVERIFY2(reached >= 0 && reached < boundMs,
                  qPrintable(QStringLiteral("volume %1 reached after %2 ms").arg(volume).arg(reached)));
-        QVERIFY2(qAbs(peaks.back() - after) < 0.03, qPrintable(QString::number(peaks.back())));
+        const auto last = std::find_if(peaks.rbegin(), peaks.rend(), [](double peak) { return peak >= 0; });
+        QVERIFY(last != peaks.rend());
+        QVERIFY2(qAbs(*last - after) < 0.03, qPrintable(QString::number(*last)));
         // A change made at once would jump by the whole difference at the tone's peak; the ramp moves in steps of
         // a tenth of it at most.
-        const double jump = largestStep(left) - toneStep;
+        const double jump = largestStep(left, dropouts) - toneStep;
         QVERIFY2(jump <= qAbs(after - before) / 10 + 0.005,
                  qPrintable(QStringLiteral("volume %1: a jump of %2 in a change of %3, reached after %4 ms")
                                 .arg(volume)
@@ -436,7 +523,9 @@ void TestMSound::damagedFilePlaysToItsEnd()
     qint64 last = qint64(left.size()) - 1;
     while (last > 0 && std::fabs(left[size_t(last)]) < SoundThreshold)
         --last;
-    const double hz = tone::frequency(left, Rate, last - Rate, last);
+    const QString dropped = dropoutFault(dropoutsIn(left, last - Rate, last));
+    QVERIFY2(dropped.isEmpty(), qPrintable(dropped));
+    const double hz = tone::medianFrequency(left, Rate, last - Rate, last);
     QVERIFY2(qAbs(hz - 440) < 3, qPrintable(QString::number(hz)));
 }
 

@@ -3,7 +3,17 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
+
+namespace
+{
+
+// How long the recording's usual lag is remembered, and how far past it data counts as late.
+constexpr qint64 LagMemoryMs = 2000;
+constexpr qint64 LateMs = 5;
+
+} // namespace
 
 PulseRecorder::PulseRecorder(QObject *parent) : QObject(parent)
 {
@@ -19,10 +29,13 @@ bool PulseRecorder::start(int timeoutMs)
 {
     stop();
     data_.clear();
+    lags_.clear();
+    clock_.start();
     // A short latency makes the recording follow the sound closely and makes a null sink render in small steps.
-    process_.start(QStringLiteral("parec"), {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
-                                             QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                                             QStringLiteral("--channels=2"), QStringLiteral("--latency-msec=20")});
+    process_.start(QStringLiteral("parec"),
+                   {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                    QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"), QStringLiteral("--channels=2"),
+                    QStringLiteral("--latency-msec=%1").arg(LatencyMs)});
     if (!process_.waitForStarted(timeoutMs)) {
         error_ = QStringLiteral("parec did not start: ") + process_.errorString();
         return false;
@@ -49,7 +62,14 @@ void PulseRecorder::stop()
 
 void PulseRecorder::drain()
 {
-    data_.append(process_.readAllStandardOutput());
+    const QByteArray fresh = process_.readAllStandardOutput();
+    if (fresh.isEmpty())
+        return;
+    data_.append(fresh);
+    const qint64 now = clock_.elapsed();
+    lags_.emplace_back(now, now * Rate / 1000 - data_.size() / 4);
+    while (lags_.front().first < now - LagMemoryMs)
+        lags_.pop_front();
 }
 
 qint64 PulseRecorder::frames()
@@ -67,6 +87,24 @@ bool PulseRecorder::waitForFrames(qint64 count, int timeoutMs)
         QTest::qWait(10);
     }
     return true;
+}
+
+bool PulseRecorder::waitForFreshFrames(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const qint64 before = frames();
+        // A read may bring less than a frame; a piece of data is whole with its first one.
+        while (frames() == before) {
+            if (deadline.hasExpired() || process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+        const auto least = std::min_element(lags_.begin(), lags_.end(),
+                                            [](const auto &a, const auto &b) { return a.second < b.second; });
+        if (lags_.back().second - least->second <= Rate * LateMs / 1000)
+            return true;
+    }
 }
 
 std::vector<float> PulseRecorder::channel(int channel, qint64 first, qint64 last)

@@ -1,5 +1,6 @@
 #include "support/ToneAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,28 @@ qint64 endOf(const std::vector<float> &samples, qint64 last)
     return last < 0 || last > size ? size : last;
 }
 
+// Rising zero crossings of the span, each placed between samples by linear interpolation; one counts only after
+// the signal fell below a tenth of the span's peak, so noise near zero adds none.
+std::vector<double> risingCrossings(const std::vector<float> &samples, qint64 first, qint64 last)
+{
+    last = endOf(samples, last);
+    first = qMax<qint64>(0, first);
+    const double arm = -0.1 * peak(samples, first, last);
+    bool armed = false;
+    std::vector<double> crossings;
+    for (qint64 i = first + 1; i < last; ++i) {
+        const double before = samples[size_t(i - 1)];
+        const double now = samples[size_t(i)];
+        if (now < arm)
+            armed = true;
+        if (armed && before < 0 && now >= 0) {
+            crossings.push_back(double(i - 1) + (-before) / (now - before));
+            armed = false;
+        }
+    }
+    return crossings;
+}
+
 } // namespace
 
 double peak(const std::vector<float> &samples, qint64 first, qint64 last)
@@ -28,30 +51,44 @@ double peak(const std::vector<float> &samples, qint64 first, qint64 last)
 
 double frequency(const std::vector<float> &samples, int rate, qint64 first, qint64 last)
 {
-    last = endOf(samples, last);
-    first = qMax<qint64>(0, first);
-    const double arm = -0.1 * peak(samples, first, last);
-    bool armed = false;
-    double firstCrossing = -1;
-    double lastCrossing = -1;
-    int crossings = 0;
-    for (qint64 i = first + 1; i < last; ++i) {
-        const double before = samples[size_t(i - 1)];
-        const double now = samples[size_t(i)];
-        if (now < arm)
-            armed = true;
-        if (armed && before < 0 && now >= 0) {
-            const double at = double(i - 1) + (-before) / (now - before);
-            if (firstCrossing < 0)
-                firstCrossing = at;
-            lastCrossing = at;
-            ++crossings;
-            armed = false;
-        }
-    }
-    if (crossings < 2 || lastCrossing <= firstCrossing)
+    const std::vector<double> crossings = risingCrossings(samples, first, last);
+    if (crossings.size() < 2 || crossings.back() <= crossings.front())
         return 0;
-    return (crossings - 1) * double(rate) / (lastCrossing - firstCrossing);
+    return double(crossings.size() - 1) * double(rate) / (crossings.back() - crossings.front());
+}
+
+double medianFrequency(const std::vector<float> &samples, int rate, qint64 first, qint64 last)
+{
+    const std::vector<double> crossings = risingCrossings(samples, first, last);
+    if (crossings.size() < 2)
+        return 0;
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i)
+        periods.push_back(crossings[i] - crossings[i - 1]);
+    const auto middle = periods.begin() + qsizetype(periods.size() / 2);
+    std::nth_element(periods.begin(), middle, periods.end());
+    return *middle > 0 ? double(rate) / *middle : 0;
+}
+
+std::vector<std::pair<qint64, qint64>> dropouts(const std::vector<float> &samples, qint64 minFrames, float quiet,
+                                                qint64 first, qint64 last)
+{
+    last = endOf(samples, last);
+    std::vector<std::pair<qint64, qint64>> found;
+    bool sound = false;
+    qint64 quietFrom = -1;
+    for (qint64 i = qMax<qint64>(0, first); i < last; ++i) {
+        if (std::fabs(samples[size_t(i)]) <= quiet) {
+            if (quietFrom < 0)
+                quietFrom = i;
+            continue;
+        }
+        if (sound && quietFrom >= 0 && i - quietFrom >= minFrames)
+            found.emplace_back(quietFrom, i);
+        sound = true;
+        quietFrom = -1;
+    }
+    return found;
 }
 
 qint64 onset(const std::vector<float> &samples, float threshold, qint64 first)

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 // Measurements on recorded or decoded sound, as plain functions over samples in -1..1.
@@ -16,6 +17,16 @@ double peak(const std::vector<float> &samples, qint64 first = 0, qint64 last = -
 // counts only after the signal fell below a tenth of the span's peak, so noise near zero adds none. 0 when the
 // span holds fewer than two crossings. For a linear sweep this is the frequency at the middle of the span.
 double frequency(const std::vector<float> &samples, int rate, qint64 first = 0, qint64 last = -1);
+
+// Frequency from the median interval between rising zero crossings (counted as in frequency()): a stretch of
+// silence inside the span leaves it unchanged, where it lowers frequency() by the crossings it holds. For a linear
+// sweep it too is the frequency at the middle of the span.
+double medianFrequency(const std::vector<float> &samples, int rate, qint64 first = 0, qint64 last = -1);
+
+// Stretches of silence inside a sound: each run of at least minFrames samples no louder than quiet, with louder
+// samples on both sides, as [first, last) indices.
+std::vector<std::pair<qint64, qint64>> dropouts(const std::vector<float> &samples, qint64 minFrames, float quiet,
+                                                qint64 first = 0, qint64 last = -1);
 
 // Index of the first sample above threshold in magnitude, from first on; -1 when there is none.
 qint64 onset(const std::vector<float> &samples, float threshold, qint64 first = 0);
