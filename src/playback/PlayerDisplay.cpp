@@ -25,8 +25,8 @@ void Player::refreshNowPlaying()
     if (!seekDragging_) {
         seekThumb->setLeftTwips(ThumbLeftForPosition(engine.SongPosition(), engine.SongLength()));
     }
-    timeCaptionPanel->update();
-    timeEndPanel->update();
+    // The black panels in front of the time rows are not repainted here: a time text that changes repaints the
+    // part of them that lies over it, and one that does not change leaves the screen as it is.
 }
 
 // The pointer's X inside the thumb is taken in fractions of a twip (a pixel's twips squared), so that dividing

@@ -93,6 +93,28 @@ void expectTransport(Harness &h, Look state)
     QCOMPARE(p.refreshTimer.isActive(), playing || paused);
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCount : public QObject
+{
+public:
+    explicit PaintCount(QList<QWidget *> widgets)
+    {
+        for (QWidget *widget : widgets) {
+            widget->installEventFilter(this);
+        }
+    }
+    QHash<QObject *, int> paints;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints[watched];
+        }
+        return false;
+    }
+};
+
 QString fixture(const char *name)
 {
     return fixtures::path(QString::fromLatin1(name));
@@ -127,6 +149,7 @@ private slots:
     void levelDisplayStartsFromStoredSettings();
     void endReportedAfterStopOnlyFlattensTheTrace();
     void levelDisplayRestsWhileNothingPlays();
+    void refreshRepaintsOnlyWhatChanged();
 };
 
 void TestPlayer::transportFollowsEachAction()
@@ -816,6 +839,39 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     QVERIFY(p.HiTime2.Enabled() && !p.HiTime2.Resting());
     QTRY_VERIFY(p.HiTime2.Resting());
     QVERIFY(atCentre());
+}
+
+// The 500 ms refresh of a paused song moves the title alone: the time rows, which read the same, and the black
+// panels in front of them are not painted again. Playing on, the elapsed time repaints as it changes.
+void TestPlayer::refreshRepaintsOnlyWhatChanged()
+{
+    Harness h;
+    h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
+    Player &p = h.player();
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1200, 3000);
+    click(p.pauseKey);
+    QVERIFY(p.refreshTimer.isActive());
+    QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 1, 2000);
+    QCoreApplication::processEvents();
+
+    const QList<QWidget *> still = {p.timeCaptionPanel, p.timeEndPanel, p.elapsedTime, p.totalTime};
+    PaintCount count(still + QList<QWidget *>{p.titleStrip});
+    refreshes.clear();
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 2, 3000);
+    QCoreApplication::processEvents();
+    QVERIFY(count.paints.value(p.titleStrip) > 0);
+    for (QWidget *widget : still) {
+        QCOMPARE(count.paints.value(widget), 0);
+    }
+
+    click(p.resumeKey);
+    const QString elapsed = p.elapsedTime->text();
+    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != elapsed, 3000);
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(count.paints.value(p.elapsedTime) > 0);
+    press(p.stopKey);
+    release(p.stopKey);
 }
 
 QTEST_MAIN(TestPlayer)
