@@ -28,13 +28,40 @@ SingleInstance::~SingleInstance()
 
 SingleInstance::Outcome SingleInstance::claim(QDBusConnection connection, const QStringList &files)
 {
+    bus_ = connection;
+    return settle(requestName(connection), files);
+}
+
+void SingleInstance::startClaim(std::function<QDBusConnection()> bus)
+{
+    request_ = std::async(std::launch::async, [bus = std::move(bus)] { return requestName(bus()); });
+}
+
+SingleInstance::Outcome SingleInstance::finishClaim(const QStringList &files)
+{
+    NameRequest request = request_.get();
+    bus_ = request.connection;
+    return settle(request, files);
+}
+
+// The bus gives the name to one start only, so two starts at the same moment cannot both be first.
+SingleInstance::NameRequest SingleInstance::requestName(const QDBusConnection &connection)
+{
+    if (!connection.isConnected() || !connection.interface()) {
+        return {connection, false};
+    }
+    const auto reply = connection.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
+                                                               QDBusConnectionInterface::DontAllowReplacement);
+    return {connection, reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered};
+}
+
+SingleInstance::Outcome SingleInstance::settle(const NameRequest &request, const QStringList &files)
+{
+    QDBusConnection connection = request.connection;
     if (!connection.isConnected() || !connection.interface()) {
         return Outcome::Alone;
     }
-    // The bus gives the name to one start only, so two starts at the same moment cannot both be first.
-    const auto reply = connection.interface()->registerService(ServiceName, QDBusConnectionInterface::DontQueueService,
-                                                               QDBusConnectionInterface::DontAllowReplacement);
-    if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+    if (request.granted) {
         if (!connection.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots)) {
             qCWarning(lcApp) << "cannot register the hand-over object:" << connection.lastError().message();
         }

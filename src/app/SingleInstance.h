@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
+#include <optional>
 
 // One running copy per session. The first start takes the program's name on the session bus; a later start
 // hands its files to that copy (or, without files, asks it to come forward) and ends. Without a session bus
@@ -28,6 +30,12 @@ public:
     ~SingleInstance() override;
 
     Outcome claim(QDBusConnection connection, const QStringList &files);
+    // The same claim in two halves, so that the main window can be built while the bus answers: the connection
+    // that `bus` makes and the request for the name go to a thread of their own, and finishClaim waits for them.
+    void startClaim(std::function<QDBusConnection()> bus);
+    Outcome finishClaim(const QStringList &files);
+    // The connection the claim used (disconnected when there is no bus).
+    QDBusConnection bus() const { return bus_ ? *bus_ : QDBusConnection(QString()); }
     // What the first copy does with the paths a later start hands over (empty: come forward).
     void serve(std::function<void(const QStringList &)> open) { open_ = std::move(open); }
 
@@ -36,6 +44,16 @@ public slots:
     Q_SCRIPTABLE void Open(const QStringList &files);
 
 private:
+    // The connection, and whether the bus gave this start the name.
+    struct NameRequest {
+        QDBusConnection connection;
+        bool granted = false;
+    };
+    static NameRequest requestName(const QDBusConnection &connection);
+    Outcome settle(const NameRequest &request, const QStringList &files);
+
+    std::future<NameRequest> request_;
+    std::optional<QDBusConnection> bus_;
     QDBusConnection connection_;
     std::function<void(const QStringList &)> open_;
 };

@@ -9,8 +9,8 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TrayMessage.h"
-#include "core/FileName.h"
 #include "base/Skin.h"
+#include "core/FileName.h"
 #include "playback/Player.h"
 #include "playlist/OutsideFiles.h"
 
@@ -82,6 +82,10 @@ int main(int argc, char *argv[])
     // goes, also when this start only hands its files over to a running copy.
     const auto fontsDone = qScopeGuard([&fonts] { fonts.finish(); });
     fonts.applicationReady();
+    // The session bus is reached and the program's name asked for while the main window is built: a later start
+    // builds the window too, and drops it unseen once the running copy has taken its files.
+    SingleInstance instance;
+    instance.startClaim([] { return QDBusConnection::sessionBus(); });
     QApplication::setApplicationName(QStringLiteral("velloro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Velloro"));
     QApplication::setApplicationVersion(QStringLiteral(VELLORO_VERSION));
@@ -100,13 +104,12 @@ int main(int argc, char *argv[])
         }
     }
 
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    SingleInstance instance;
-    if (instance.claim(bus, files) == SingleInstance::Outcome::HandedOver) {
+    Program program;
+    program.player();
+    if (instance.finishClaim(files) == SingleInstance::Outcome::HandedOver) {
         return 0;
     }
-
-    Program program;
+    const QDBusConnection bus = instance.bus();
     MprisService mpris(program);
     ExitRequests exits(program);
     const auto handedOver = [&program](const QStringList &paths) {
