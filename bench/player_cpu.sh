@@ -15,7 +15,7 @@
 # interface and counts its wake-ups while nothing plays. Per-round ratios and the medians over the rounds follow:
 # the machine is shared and noisy, so only medians of interleaved rounds mean anything.
 #
-# Targets: velloro / qmmp <= 0.5, velloro / velloro-off <= 2, velloro-off / mpg123 <= 1.5.
+# Targets: velloro / qmmp <= 0.4, velloro-off / mpg123 <= 1.2.
 #
 # usage: bench/player_cpu.sh [rounds, 5 unless given] [seconds measured per player, 60 unless given]
 #   VELLORO_BUILD_DIR  the build folder (build-bench); VELLORO_BENCH_PROGRAM  a velloro binary to measure instead
@@ -230,5 +230,5 @@ END {
         }
         printf "  base/qmmp %.2f   base/base-off %.2f   base-off/mpg123 %.2f\n", median(list), median(list2), median(list3)
     }
-    printf "\ntargets: vel/qmmp <= 0.5, vel/off <= 2, off/mpg123 <= 1.5\n"
+    printf "\ntargets: vel/qmmp <= 0.4, off/mpg123 <= 1.2\n"
 }' "$results"

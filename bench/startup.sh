@@ -10,7 +10,7 @@
 # Every program starts with no files on a private desktop (Xvfb with a window manager, a tray and a session bus)
 # and a private sound server, as on a user's desktop. The rounds interleave the programs (the order rotates); the
 # medians over the rounds and the paired ratio of Velloro to the floor in each round are printed.
-# Targets: Velloro's time at most 1.4 of the floor, its memory at most the floor's + 8 MiB, faster than each peer.
+# Targets: Velloro's time at most 1.3 of the floor, its memory at most the floor's + 6 MiB, faster than each peer.
 #
 # usage: bench/startup.sh [rounds, 9 unless given]
 #   VELLORO_BUILD_DIR  the build folder (build-bench); VELLORO_BENCH_PROGRAM  a velloro binary to measure instead
@@ -125,7 +125,7 @@ END {
         show("base / floor, time", b)
         show("base - floor, MiB", bm)
     }
-    printf "\ntargets: velloro / floor <= 1.4, velloro - floor <= 8 MiB, velloro / each peer < 1\n"
+    printf "\ntargets: velloro / floor <= 1.3, velloro - floor <= 6 MiB, velloro / each peer < 1\n"
 }
 function show(what, list,    n, a, i, lo, hi) {
     n = split(list, a, " ")
