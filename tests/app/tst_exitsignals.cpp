@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QRadioButton>
 
-#include <cmath>
 #include <csignal>
 #include <sys/types.h>
 
@@ -42,39 +41,6 @@ bool mapped(qint64 pid, const QByteArray &name)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
-}
-
-// A 16-bit stereo WAV file of a 440 Hz tone, `seconds` long.
-QString writeWav(const QString &path, int seconds)
-{
-    constexpr int Rate = 44100;
-    const quint32 bytes = quint32(seconds) * Rate * 4;
-    QByteArray header("RIFF");
-    const auto add32 = [&header](quint32 value) { header.append(reinterpret_cast<const char *>(&value), 4); };
-    const auto add16 = [&header](quint16 value) { header.append(reinterpret_cast<const char *>(&value), 2); };
-    add32(36 + bytes);
-    header += "WAVEfmt ";
-    add32(16);
-    add16(1);
-    add16(2);
-    add32(Rate);
-    add32(Rate * 4);
-    add16(4);
-    add16(16);
-    header += "data";
-    add32(bytes);
-    QByteArray second(Rate * 4, Qt::Uninitialized);
-    auto *samples = reinterpret_cast<qint16 *>(second.data());
-    for (int i = 0; i < Rate; ++i)
-        samples[2 * i] = samples[2 * i + 1] = qint16(12000 * std::sin(2 * M_PI * 440 * i / Rate));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
-        return {};
-    for (int i = 0; i < seconds; ++i) {
-        if (file.write(second) != second.size())
-            return {};
-    }
-    return path;
 }
 
 } // namespace
@@ -143,8 +109,8 @@ private slots:
         frmDecoder &decoder = h.program->decoder();
         decoder.show();
         // Encoding four minutes takes the encoder some seconds: the end comes while it runs.
-        const QString input = writeWav(h.dir.filePath(QStringLiteral("long.wav")), 240);
-        QVERIFY(!input.isEmpty());
+        const QString input = h.dir.filePath(QStringLiteral("long.wav"));
+        QVERIFY(fixtures::writeToneWav(input, 240));
         const QStringList before = entries(h.dir.path());
         QTest::mouseClick(decoder.Option1, Qt::LeftButton, {}, QPoint(6, 6));
         h.chooser->answers.enqueue(input);

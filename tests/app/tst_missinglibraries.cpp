@@ -25,30 +25,6 @@ QStringList mentioning(const QStringList &texts, const QString &word)
     return texts.filter(word);
 }
 
-// A second of 16-bit stereo silence as a WAV file.
-bool writeWav(const QString &path)
-{
-    constexpr quint32 Rate = 44100;
-    constexpr quint32 Bytes = Rate * 4;
-    QByteArray data("RIFF");
-    const auto add32 = [&data](quint32 value) { data.append(reinterpret_cast<const char *>(&value), 4); };
-    const auto add16 = [&data](quint16 value) { data.append(reinterpret_cast<const char *>(&value), 2); };
-    add32(36 + Bytes);
-    data += "WAVEfmt ";
-    add32(16);
-    add16(1);
-    add16(2);
-    add32(Rate);
-    add32(Rate * 4);
-    add16(4);
-    add16(16);
-    data += "data";
-    add32(Bytes);
-    data += QByteArray(Bytes, '\0');
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 } // namespace
 
 class TestMissingLibraries : public QObject
@@ -103,7 +79,7 @@ void TestMissingLibraries::wavLibraryMissingFailsTheConversionWithOneMessage()
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
     const QString input = h.dir.filePath(QStringLiteral("take.wav"));
-    QVERIFY(writeWav(input));
+    QVERIFY(fixtures::writeToneWav(input, 1));
 
     frmDecoder &decoder = h.program->decoder();
     decoder.show();
