@@ -848,7 +848,8 @@ void TestPlayer::refreshRepaintsOnlyWhatChanged()
     Harness h;
     h.load(h.writePlaylist({fixture("sweep_stereo_44100_vbr.mp3")}));
     Player &p = h.player();
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 1200, 3000);
+    QVERIFY(h.playOn(1300ms));
+    QVERIFY(p.transport().engine().SongPosition() > 1200);
     click(p.pauseKey);
     QVERIFY(p.refreshTimer.isActive());
     QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
@@ -867,6 +868,7 @@ void TestPlayer::refreshRepaintsOnlyWhatChanged()
 
     click(p.resumeKey);
     const QString elapsed = p.elapsedTime->text();
+    QVERIFY(h.playOn(1100ms));
     QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != elapsed, 3000);
     QCoreApplication::processEvents();
     QTRY_VERIFY(count.paints.value(p.elapsedTime) > 0);
