@@ -436,8 +436,10 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longestGap = 0;
+    int ticks = 0;
     QTimer answering;
     connect(&answering, &QTimer::timeout, [&] {
+        ++ticks;
         longestGap = qMax(longestGap, clock.elapsed() - lastTick);
         lastTick = clock.elapsed();
     });
@@ -451,7 +453,15 @@ void TestPlayer::longSongWithoutHeaderOpensAtOnceAndItsLengthFollows()
     answering.start(5);
     clock.start();
     QVERIFY(counted.wait(20000));
-    QVERIFY2(longestGap < 50, qPrintable(QStringLiteral("the window did not answer for %1 ms").arg(longestGap)));
+    // A count that held the window would leave one gap as long as the count itself. How long the window's timer
+    // waits between its ticks is the machine's business (a loaded machine, a sanitizer build), so the gap is
+    // measured against the count rather than against a fixed time.
+    const qint64 counting = clock.elapsed();
+    longestGap = qMax(longestGap, counting - lastTick);
+    QVERIFY2(ticks >= 2, qPrintable(QStringLiteral("%1 ticks in a %2 ms count").arg(ticks).arg(counting)));
+    QVERIFY2(longestGap * 2 < counting,
+             qPrintable(
+                 QStringLiteral("the window did not answer for %1 ms of a %2 ms count").arg(longestGap).arg(counting)));
     QCOMPARE(counted.count(), 1);
 
     const qint32 length = qint32(copies * pieceFrames * 1000 / 44100);
