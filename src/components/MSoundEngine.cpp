@@ -58,6 +58,17 @@ MSoundEngine::~MSoundEngine()
     thread_->finish();
 }
 
+// The position the windows read is set at once on this thread and held there until the engine thread has done what
+// moved it, so that a report from before the call cannot undo it.
+void MSoundEngine::jumpClockThen(qint64 frame, int rate, std::function<void()> work)
+{
+    clock_.jump(frame, rate);
+    onEngineThread([this, work = std::move(work)] {
+        work();
+        clock_.settle();
+    });
+}
+
 void MSoundEngine::onEngineThread(std::function<void()> work)
 {
     ++posted_;
@@ -95,11 +106,7 @@ bool MSoundEngine::open(const QString &path)
         startLengthScan(*decoder);
     // A function object must be copyable: the decoder travels in a shared holder.
     auto holder = std::make_shared<std::unique_ptr<Mp3Decoder>>(std::move(decoder));
-    clock_.jump(0, rate_);
-    onEngineThread([this, holder] {
-        worker_->load(std::move(*holder));
-        clock_.settle();
-    });
+    jumpClockThen(0, rate_, [this, holder] { worker_->load(std::move(*holder)); });
     state_ = State::Stopped;
     return true;
 }
@@ -109,11 +116,7 @@ void MSoundEngine::close()
     ++session_;
     ++song_;
     scan_.reset();
-    clock_.jump(0, 0);
-    onEngineThread([this] {
-        worker_->load(nullptr);
-        clock_.settle();
-    });
+    jumpClockThen(0, 0, [this] { worker_->load(nullptr); });
     state_ = State::Closed;
     rate_ = 0;
     lengthFrames_ = 0;
@@ -126,11 +129,7 @@ bool MSoundEngine::play()
     if (state_ == State::Closed)
         return false;
     const quint64 session = ++session_;
-    clock_.jump(0, rate_);
-    onEngineThread([this, session] {
-        worker_->play(session, 0);
-        clock_.settle();
-    });
+    jumpClockThen(0, rate_, [this, session] { worker_->play(session, 0); });
     state_ = State::Playing;
     return true;
 }
@@ -139,11 +138,7 @@ void MSoundEngine::togglePause()
 {
     if (state_ == State::Playing) {
         // The position stands from the press on, whatever the output still plays out before it holds.
-        clock_.jump(clock_.heardFrame(), rate_);
-        onEngineThread([this] {
-            worker_->pause();
-            clock_.settle();
-        });
+        jumpClockThen(clock_.heardFrame(), rate_, [this] { worker_->pause(); });
         state_ = State::Paused;
     } else if (state_ == State::Paused) {
         onEngineThread([this] { worker_->resume(); });
@@ -156,11 +151,7 @@ void MSoundEngine::stop()
     if (state_ == State::Closed)
         return;
     ++session_;
-    clock_.jump(0, rate_);
-    onEngineThread([this] {
-        worker_->stop();
-        clock_.settle();
-    });
+    jumpClockThen(0, rate_, [this] { worker_->stop(); });
     state_ = State::Stopped;
 }
 
@@ -170,11 +161,7 @@ bool MSoundEngine::seekTenthsMs(qint64 tenths)
         return false;
     const qint64 frame = qBound<qint64>(0, (tenths * rate_ + 5000) / 10000, lengthFrames_);
     const quint64 session = ++session_;
-    clock_.jump(frame, rate_);
-    onEngineThread([this, session, frame] {
-        worker_->seek(session, frame);
-        clock_.settle();
-    });
+    jumpClockThen(frame, rate_, [this, session, frame] { worker_->seek(session, frame); });
     return true;
 }
 
@@ -223,7 +210,7 @@ void MSoundEngine::setPriority(int level)
     // the engine's log is switched on, not on every terminal.
     if (held != level)
         qCInfo(lcEngine) << "the system refused priority level" << level << "for the engine thread; it runs at"
-                            << (held < 0 ? NormalPriority : held);
+                         << (held < 0 ? NormalPriority : held);
     priority_ = held < 0 ? NormalPriority : held;
 }
 

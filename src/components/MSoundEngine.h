@@ -81,6 +81,9 @@ private:
     enum class State { Closed, Stopped, Playing, Paused };
 
     void onEngineThread(std::function<void()> work);
+    // Sets the heard position to frame at rate now, runs work on the engine thread, and lets the engine's reports
+    // move the position again once work is done.
+    void jumpClockThen(qint64 frame, int rate, std::function<void()> work);
     std::unique_ptr<EngineThread> startThread();
     void respawnThread();
     void onEnded(quint64 session);
