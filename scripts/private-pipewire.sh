@@ -43,8 +43,16 @@ velloro_pipewire_start() {
     })
     VELLORO_PIPEWIRE_PIDS+=("$(cat "$VELLORO_PIPEWIRE_DIR/bus.pid")")
     export DBUS_SESSION_BUS_ADDRESS="$address"
+    # The session manager and the PulseAudio service are PipeWire's own clients: started before its socket is
+    # there, the service stays up unconnected and never answers.
+    pipewire >>"$log" 2>&1 &
+    VELLORO_PIPEWIRE_PIDS+=("$!")
+    for _ in $(seq 200); do
+        [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
+        sleep 0.05
+    done
     local program
-    for program in pipewire wireplumber pipewire-pulse; do
+    for program in wireplumber pipewire-pulse; do
         "$program" >>"$log" 2>&1 &
         VELLORO_PIPEWIRE_PIDS+=("$!")
     done

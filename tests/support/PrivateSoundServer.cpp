@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 PrivateSoundServer::~PrivateSoundServer()
 {
@@ -74,7 +79,20 @@ bool PrivateSoundServer::launch(int timeoutMs)
     const QString socket = address_.mid(5);
     QDir().mkpath(QFileInfo(socket).path());
     if (pipeWire_) {
-        spawn(QStringLiteral("pipewire"), {});
+        // The session manager and the PulseAudio service are PipeWire's clients: started before its socket listens,
+        // the service stays up but unconnected, and never answers. A restart meets the old socket's file.
+        const QString core = QFileInfo(socket).path() + QStringLiteral("/../pipewire-0");
+        QFile::remove(core);
+        QProcess &pipewire = spawn(QStringLiteral("pipewire"), {});
+        QDeadlineTimer listening(timeoutMs);
+        while (!accepts(core)) {
+            if (listening.hasExpired() || pipewire.state() == QProcess::NotRunning) {
+                error_ = QStringLiteral("PipeWire did not listen on its socket") + whatEnded();
+                halt();
+                return false;
+            }
+            QThread::msleep(20);
+        }
         spawn(QStringLiteral("wireplumber"), {});
         spawn(QStringLiteral("pipewire-pulse"), {});
     } else {
@@ -99,7 +117,7 @@ bool PrivateSoundServer::launch(int timeoutMs)
         const bool died = std::any_of(processes_.begin(), processes_.end(),
                                       [](const auto &process) { return process->state() == QProcess::NotRunning; });
         if (deadline.hasExpired() || died) {
-            error_ = QStringLiteral("the private sound server did not answer");
+            error_ = QStringLiteral("the private sound server did not answer") + whatEnded();
             halt();
             return false;
         }
@@ -112,6 +130,41 @@ bool PrivateSoundServer::launch(int timeoutMs)
         QThread::msleep(50);
     }
     return true;
+}
+
+// Whether a Unix socket at the path takes a connection.
+bool PrivateSoundServer::accepts(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return false;
+    const bool connected = ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(descriptor);
+    return connected;
+}
+
+// Which of the server's processes ended and the end of what they logged, for a failure's message.
+QString PrivateSoundServer::whatEnded() const
+{
+    QString said;
+    for (const auto &process : processes_) {
+        const QString name = QFileInfo(process->program()).fileName();
+        if (process->state() == QProcess::NotRunning)
+            said += QStringLiteral("; %1 ended with %2").arg(name).arg(process->exitCode());
+        QFile log(dir_.path() + QStringLiteral("/%1.log").arg(name));
+        if (log.open(QIODevice::ReadOnly)) {
+            const QByteArray text = log.readAll();
+            if (!text.isEmpty())
+                said += QStringLiteral("\n%1 logged: %2").arg(name, QString::fromLocal8Bit(text.right(1500)));
+        }
+    }
+    return said;
 }
 
 bool PrivateSoundServer::answers()

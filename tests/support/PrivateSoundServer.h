@@ -41,6 +41,8 @@ private:
     bool launch(int timeoutMs);
     QProcess &spawn(const QString &program, const QStringList &arguments);
     bool answers();
+    QString whatEnded() const;
+    static bool accepts(const QString &path);
 
     QTemporaryDir dir_;
     std::vector<std::unique_ptr<QProcess>> processes_;
