@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the drive search against find -iname '*.mp3' over a generated tree of 200,000 files (about 9 % of them
 # MP3 files in mixed letter case), best of three warm runs each, and prints both times and their ratio.
-# Target: a ratio of 1.0 or less.
+# Target: a ratio of 0.6 or less (both threads of the machine may be used).
 #
 # usage: bench/search_tree.sh <path of bench_search_tree> [number of files, a multiple of 100]
 set -euo pipefail
@@ -46,4 +46,4 @@ find_time=$(best find "$tree" -iname '*.mp3')
 echo "files: $files, MP3 files found: $ours"
 echo "drive search: ${search_time} s"
 echo "find:         ${find_time} s"
-awk -v a="$search_time" -v b="$find_time" 'BEGIN { printf "ratio (drive search / find): %.2f (target <= 1.00)\n", a / b }'
+awk -v a="$search_time" -v b="$find_time" 'BEGIN { printf "ratio (drive search / find): %.2f (target <= 0.60)\n", a / b }'
