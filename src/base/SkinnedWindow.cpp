@@ -4,6 +4,7 @@
 #include "base/SkinAccessibility.h"
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
+#include "base/XwaylandPlacement.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +44,7 @@ SkinnedWindow::SkinnedWindow(const QString &skinPath, const QColor &face, Qt::Wi
     setWindowIcon(ProgramIcon());
     UseSkinAccessibility();
     connect(drag_, &SurfaceDrag::moveEnded, this, [this] { dragEnded(); });
+    RedrawUntilPlaced(this);
 }
 
 SkinnedWindow::~SkinnedWindow() = default;

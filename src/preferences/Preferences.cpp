@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "base/ScreenFit.h"
 #include "base/SkinImage.h"
+#include "base/TaskbarEntry.h"
 #include "base/TextColour.h"
 #include "base/Twips.h"
 #include "base/WindowPlaces.h"
@@ -49,10 +50,11 @@ protected:
 } // namespace
 
 Preferences::Preferences(Program &program, PreferenceChoices &choices)
-    : SkinnedWindow(QStringLiteral(":/skin/preferences.svg"), Chassis, Qt::Tool), program_(program), choices_(choices)
+    : SkinnedWindow(QStringLiteral(":/skin/preferences.svg"), Chassis, Qt::Window), program_(program), choices_(choices)
 {
     setObjectName(QStringLiteral("Preferences"));
     setWindowTitle(QStringLiteral("Preferences"));
+    KeepOffTaskbar(this);
     OfferToolsMenu(*this, program_);
     setFixedSize(twips::toPixels(WindowWidth), twips::toPixels(WindowHeight));
     QPalette face = palette();

@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 
@@ -104,6 +105,7 @@ private slots:
     void playlistSnapsBackAfterTheWindowManagersMove_data();
     void playlistSnapsBackAfterTheWindowManagersMove();
     void preferencesMovesByItsSurface();
+    void preferencesHasNoTaskbarEntry();
     void trayClickOpensTheToolsMenuAfterTheDoubleClickInterval();
     void trayDoubleClickRestoresThePlayerAndOpensNoMenu();
     void exitDuringADriveSearchEndsAtOnce();
@@ -167,6 +169,29 @@ void TestDesktop::preferencesMovesByItsSurface()
     dragWindow(&preferences, surface, desktop::contentsAt(&preferences) + QPoint(-70, 40));
     dragWindow(&preferences, preferences.Picture1->geometry().center(),
                desktop::contentsAt(&preferences) + QPoint(50, -30));
+}
+
+// Preferences is an ordinary window that asks to be left out of the taskbar and the pager, each time it is shown.
+void TestDesktop::preferencesHasNoTaskbarEntry()
+{
+    AppHarness h;
+    start(h);
+    Preferences &preferences = h.program->preferences();
+    const auto state = [&preferences] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"),
+                    {QStringLiteral("-id"), QString::number(preferences.winId()), QStringLiteral("_NET_WM_STATE")});
+        xprop.waitForFinished(10000);
+        return QString::fromUtf8(xprop.readAllStandardOutput());
+    };
+    for (int shown = 0; shown < 2; ++shown) {
+        preferences.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preferences));
+        QTRY_VERIFY2(state().contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")), qPrintable(state()));
+        QVERIFY2(state().contains(QLatin1String("_NET_WM_STATE_SKIP_PAGER")), qPrintable(state()));
+        preferences.hide();
+        QTRY_VERIFY(!preferences.windowHandle()->isExposed());
+    }
 }
 
 void TestDesktop::trayClickOpensTheToolsMenuAfterTheDoubleClickInterval()

@@ -1,5 +1,6 @@
-// The program on a Wayland desktop without an X server, a private weston (scripts/private-weston.sh): natively on
-// Qt's Wayland platform. This test itself runs on weston natively, as the program does there.
+// The program on a Wayland desktop, a private weston (scripts/private-weston.sh): on its Xwayland, as the program
+// chooses where there is one, and without an X server natively on Qt's Wayland platform. This test itself runs on
+// weston natively, as the program does there.
 
 #include "app/DisplayConnection.h"
 #include "app/Program.h"
@@ -13,7 +14,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRect>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,14 +45,46 @@ QProcessEnvironment session(const QString &settings)
 }
 
 // Runs a command and returns what it printed; empty when it failed.
-QString run(const QString &command, const QStringList &arguments)
+QString run(const QString &command, const QStringList &arguments,
+            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(command, arguments);
     if (!process.waitForFinished(10000) || process.exitCode() != 0) {
         return {};
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The same session with weston's Xwayland beside it, where the program takes the X server.
+QProcessEnvironment sessionWithX(const QString &settings)
+{
+    QProcessEnvironment environment = session(settings);
+    environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("VELLORO_WESTON_DISPLAY"));
+    return environment;
+}
+
+// The places of a program's windows shown on an X server, by title, as the server has them.
+QMap<QString, QRect> shownWindows(qint64 pid, const QProcessEnvironment &x)
+{
+    QMap<QString, QRect> windows;
+    const QString ids = run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                             QString::number(pid)},
+                            x);
+    for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()}, x);
+        const auto number = [&info](const QString &label) {
+            const int at = info.indexOf(label);
+            return at < 0 ? -1 : info.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toInt();
+        };
+        const QString title = info.section(QLatin1Char('"'), 1, -2);
+        windows.insert(title, QRect(number(QStringLiteral("Absolute upper-left X:")),
+                                    number(QStringLiteral("Absolute upper-left Y:")), number(QStringLiteral("Width:")),
+                                    number(QStringLiteral("Height:"))));
+    }
+    return windows;
 }
 
 // Ends a started program the ordinary way (SIGTERM runs its exit) and waits for it.
@@ -80,9 +116,60 @@ class TestWayland : public QObject
     Q_OBJECT
 
 private slots:
+    void xwaylandStartDocksAndPlaces();
     void nativeStartWithoutX();
     void nativeWindowsPlay();
 };
+
+// On weston's Xwayland the program shows the Player centred across the screen and the playlist window docked under
+// it, and on a first run Preferences a quarter of the free width from the left, vertically centred: each where the
+// program made it. weston 10 left a window that had drawn itself before it became a desktop window at the screen's
+// corner (the playlist window in about half of the later starts), so the program is started several times.
+void TestWayland::xwaylandStartDocksAndPlaces()
+{
+    constexpr int Starts = 6;
+    const QString player = QStringLiteral("  — Velloro");
+    const QString playlist = QStringLiteral("Playlist — Velloro");
+    const QString preferences = QStringLiteral("Preferences — Velloro");
+    const QRect screen(0, 0, 1280, 800);
+    for (int start = 0; start < Starts; ++start) {
+        const bool firstRun = start % 2 == 0;
+        QTemporaryDir settings;
+        const QString file = settings.filePath(QStringLiteral("settings.reg"));
+        if (!firstRun) {
+            QFile written(file);
+            QVERIFY(written.open(QIODevice::WriteOnly));
+            written.write("REGEDIT4\n\n[HKEY_LOCAL_MACHINE]\n\"Check\"=\"True\"\n\n");
+        }
+        const QProcessEnvironment x = sessionWithX(file);
+        QProcess program;
+        program.setProcessEnvironment(x);
+        program.start(ProgramFile, {});
+        QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+        const auto ended = qScopeGuard([&program] { end(program); });
+
+        const int windows = firstRun ? 3 : 2;
+        QMap<QString, QRect> shown;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = shownWindows(program.processId(), x)).size() == windows, 20000);
+        // Each window comes to its place once the compositor has taken it in; a window it left at the corner
+        // stays there.
+        const auto placed = [&] {
+            shown = shownWindows(program.processId(), x);
+            const QRect p = shown.value(player), l = shown.value(playlist), f = shown.value(preferences);
+            const bool docked = qAbs(p.x() - (screen.width() - p.width()) / 2) <= 1 &&
+                                l.topLeft() == p.bottomLeft() + QPoint(0, 1);
+            return docked && (!firstRun || (qAbs(f.x() - (screen.width() - f.width()) / 4) <= 1 &&
+                                            qAbs(f.y() - (screen.height() - f.height()) / 2) <= 1));
+        };
+        const auto where = [&] {
+            QStringList places;
+            for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+                places << QStringLiteral("\"%1\" at %2,%3").arg(it.key()).arg(it->x()).arg(it->y());
+            return QStringLiteral("start %1: ").arg(start) + places.join(QStringLiteral("; "));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(), qPrintable(where()), 5000);
+    }
+}
 
 // A Wayland session with no X server: the built program comes up on Qt's Wayland platform, plays the song it is
 // given, says once that the playlist window cannot be docked, and ends normally on SIGTERM.

@@ -674,7 +674,9 @@ void TestPreferences::placedAQuarterFromTheLeft()
     Preferences &p = h.prefs();
     QCOMPARE(p.size(), QSize(351, 410));
     QVERIFY(p.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(p.windowType(), Qt::Tool);
+    // An ordinary window, kept off the taskbar by its window state: the toolkit raises a tool window before mapping
+    // it, which weston's Xwayland answers by moving the window to the screen's corner.
+    QCOMPARE(p.windowType(), Qt::Window);
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QVERIFY(screen.width() > p.width() * 2);
