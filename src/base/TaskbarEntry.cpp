@@ -29,8 +29,8 @@ void askOf(QWidget *window)
     if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE)
         return;
     // Written whole: a hidden window's state is the program's to set, and the toolkit adds its own to it on mapping.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), state,
-                        XCB_ATOM_ATOM, 32, skip.size(), skip.data());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), state, XCB_ATOM_ATOM,
+                        32, skip.size(), skip.data());
     xcb_flush(connection);
 }
 

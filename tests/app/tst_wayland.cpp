@@ -69,10 +69,9 @@ QProcessEnvironment sessionWithX(const QString &settings)
 QMap<QString, QRect> shownWindows(qint64 pid, const QProcessEnvironment &x)
 {
     QMap<QString, QRect> windows;
-    const QString ids = run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                             QString::number(pid)},
-                            x);
+    const QString ids = run(
+        QStringLiteral("xdotool"),
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)}, x);
     for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id.trimmed()}, x);
         const auto number = [&info](const QString &label) {
@@ -156,8 +155,8 @@ void TestWayland::xwaylandStartDocksAndPlaces()
         const auto placed = [&] {
             shown = shownWindows(program.processId(), x);
             const QRect p = shown.value(player), l = shown.value(playlist), f = shown.value(preferences);
-            const bool docked = qAbs(p.x() - (screen.width() - p.width()) / 2) <= 1 &&
-                                l.topLeft() == p.bottomLeft() + QPoint(0, 1);
+            const bool docked =
+                qAbs(p.x() - (screen.width() - p.width()) / 2) <= 1 && l.topLeft() == p.bottomLeft() + QPoint(0, 1);
             return docked && (!firstRun || (qAbs(f.x() - (screen.width() - f.width()) / 4) <= 1 &&
                                             qAbs(f.y() - (screen.height() - f.height()) / 2) <= 1));
         };
