@@ -1,12 +1,11 @@
 #include "base/FixedFrame.h"
 
+#include "base/BeforeMap.h"
 #include "base/X11Requests.h"
 
-#include <QEvent>
 #include <QWidget>
 
 #include <cstdint>
-#include <cstring>
 
 namespace
 {
@@ -25,37 +24,21 @@ void askOf(QWidget *window)
     xcb_connection_t *connection = x11::connection();
     if (!connection || !window->internalWinId())
         return;
-    static constexpr char Name[] = "_MOTIF_WM_HINTS";
-    const x11::ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(Name), Name), nullptr));
-    if (!atom)
+    const xcb_atom_t atom = x11::atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     const std::uint32_t hints[5] = {HintFunctions | HintDecorations, FunctionMove | FunctionClose,
                                     DecorationBorder | DecorationTitle | DecorationMenu, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), atom->atom,
-                        atom->atom, 32, 5, hints);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->internalWinId()), atom, atom, 32, 5,
+                        hints);
     xcb_flush(connection);
 }
 
-// The toolkit writes its own frame hints when it makes the window's native window and when its flags change; the
-// window manager reads them when the window is mapped, which comes after the show event.
-class FixedFrameFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            askOf(static_cast<QWidget *>(watched));
-        return false;
-    }
-};
-
 } // namespace
 
+// The toolkit writes its own frame hints when it makes the window's native window and when its flags change; the
+// window manager reads them when the window is mapped.
 void AskFixedFrame(QWidget *window)
 {
-    window->installEventFilter(new FixedFrameFilter(window));
+    AskBeforeEachMap(window, askOf);
 }

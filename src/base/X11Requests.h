@@ -5,9 +5,10 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
-// The program's own requests to the X server, beside Qt's: its connection, and replies freed as xcb wants.
+// The program's own requests to the X server, beside Qt's: its connection, replies freed as xcb wants, and atoms.
 namespace x11
 {
 
@@ -28,6 +29,15 @@ inline xcb_connection_t *connection()
         answer = x11 ? x11->connection() : nullptr;
     }
     return answer;
+}
+
+// The atom of that name on the server; XCB_ATOM_NONE when it cannot be had, or when `onlyIfExists` and nobody has
+// asked for it yet.
+inline xcb_atom_t atom(xcb_connection_t *connection, const char *name, bool onlyIfExists = false)
+{
+    const ReplyPtr<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, onlyIfExists, std::strlen(name), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 } // namespace x11

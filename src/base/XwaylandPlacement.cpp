@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstring>
-
 namespace
 {
 
@@ -29,10 +27,7 @@ bool onXwayland()
     xcb_connection_t *connection = x11::connection();
     if (!connection)
         return answer;
-    static constexpr char Name[] = "_XWAYLAND_ALLOW_COMMITS";
-    const x11::ReplyPtr<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(Name), Name), nullptr));
-    answer = atom && atom->atom != XCB_ATOM_NONE;
+    answer = x11::atom(connection, "_XWAYLAND_ALLOW_COMMITS", true) != XCB_ATOM_NONE;
     return answer;
 }
 
