@@ -59,6 +59,8 @@ VELLORO_LAZY(pulse, , void, pa_stream_unref, (pa_stream *s), (s))
 VELLORO_LAZY(pulse, PA_STREAM_FAILED, pa_stream_state_t, pa_stream_get_state, (const pa_stream *s), (s))
 VELLORO_LAZY(pulse, , void, pa_stream_set_state_callback, (pa_stream *s, pa_stream_notify_cb_t cb, void *data),
              (s, cb, data))
+VELLORO_LAZY(pulse, , void, pa_stream_set_underflow_callback, (pa_stream *s, pa_stream_notify_cb_t cb, void *data),
+             (s, cb, data))
 VELLORO_LAZY(pulse, nullptr, pa_operation *, pa_stream_cork,
              (pa_stream *s, int b, pa_stream_success_cb_t cb, void *data), (s, b, cb, data))
 VELLORO_LAZY(pulse, size_t(-1), size_t, pa_stream_writable_size, (const pa_stream *s), (s))

@@ -19,8 +19,10 @@ constexpr int NormalPriority = int(PriorityLevel::Normal);
 
 MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) : clock_(time)
 {
-    if (!outputs)
-        outputs = serverOutputs();
+    if (!outputs) {
+        server_ = std::make_shared<SoundServer>();
+        outputs = serverOutputs(server_);
+    }
     worker_ = std::make_unique<PlaybackWorker>(clock_, meter_, volume_, std::move(outputs), time);
     // The worker emits from the engine thread; what it says arrives here as events of this thread.
     connect(worker_.get(), &PlaybackWorker::ended, this, &MSoundEngine::onEnded, Qt::QueuedConnection);
@@ -41,10 +43,9 @@ MSoundEngine::MSoundEngine(AudioOutputFactory outputs, const EngineClock &time) 
     thread_ = startThread();
 }
 
-AudioOutputFactory MSoundEngine::serverOutputs()
+AudioOutputFactory MSoundEngine::serverOutputs(std::shared_ptr<SoundServer> server)
 {
-    // The connection is made on the first song, on the engine thread, and kept by the factory.
-    auto server = std::make_shared<SoundServer>();
+    // The connection is made on the first song, on the engine thread, and kept for the engine's life.
     return [server](const SoundFormat &format) -> std::unique_ptr<AudioOutput> {
         return SinkOutput::create(server, format);
     };
@@ -55,6 +56,8 @@ MSoundEngine::~MSoundEngine()
     scan_.reset();
     // The output belongs to the engine thread and goes with it.
     onEngineThread([this] { worker_->releaseOutput(); });
+    if (server_)
+        server_->giveUpWaits();
     thread_->finish();
 }
 
@@ -218,7 +221,11 @@ void MSoundEngine::respawnThread()
 {
     // The output belongs to the old thread: it goes with it, and the new thread makes its own.
     onEngineThread([this] { worker_->releaseOutput(); });
+    if (server_)
+        server_->giveUpWaits();
     thread_->finish();
+    if (server_)
+        server_->carryOn();
     thread_ = startThread();
     onEngineThread([this] { worker_->restoreOutput(); });
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+class SoundServer;
+
 class EngineThread;
 class LengthScan;
 class PlaybackWorker;
@@ -33,8 +35,8 @@ public:
     // Plays on the outputs that outputs makes (the sound server's default device unless told otherwise) and goes
     // by the time that time tells.
     explicit MSoundEngine(AudioOutputFactory outputs = {}, const EngineClock &time = systemEngineClock());
-    // The sound server's default device, on one connection for the engine's life.
-    static AudioOutputFactory serverOutputs();
+    // The sound server's default device, on the one connection `server` keeps.
+    static AudioOutputFactory serverOutputs(std::shared_ptr<SoundServer> server);
     ~MSoundEngine() override;
 
     bool open(const QString &path);
@@ -95,6 +97,9 @@ private:
     VolumeSetting volume_;
     std::unique_ptr<PlaybackWorker> worker_;
     std::unique_ptr<EngineThread> thread_;
+    // The connection the engine plays on when it plays on the sound server: a hung server must not hold up the
+    // end of the engine thread.
+    std::shared_ptr<SoundServer> server_;
     // Calls handed to the engine thread, and those it has run.
     quint64 posted_ = 0;
     std::atomic<quint64> done_{0};

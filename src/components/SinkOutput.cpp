@@ -103,6 +103,9 @@ bool SinkOutput::start()
         return false;
     pa_stream_set_state_callback(
         stream_, [](pa_stream *, void *loop) { SoundServer::wake(loop); }, server_->loop());
+    // Runs on the server's thread with the lock held, as every use of the count does.
+    pa_stream_set_underflow_callback(
+        stream_, [](pa_stream *, void *self) { ++static_cast<SinkOutput *>(self)->underflows_; }, this);
     pa_buffer_attr buffer;
     buffer.maxlength = uint32_t(-1);
     buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(BufferMs) * PA_USEC_PER_MSEC, &sampleFormat));
@@ -151,6 +154,7 @@ void SinkOutput::forget()
     fromLeft_ = toLeft_;
     fromRight_ = toRight_;
     rampStart_ = rampEnd_ = 0;
+    underflows_ = underflowsTold_ = 0;
 }
 
 // Ends the stream and drops what the server still holds of it. Called with the lock held.
@@ -160,6 +164,7 @@ void SinkOutput::dropStream()
     if (!stream_)
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
     stream_ = nullptr;
@@ -202,6 +207,8 @@ qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
     const int frameBytes = format().bytesPerFrame();
     if (!ready() || frames <= 0 || frameBytes <= 0)
         return 0;
+    if (underflows_ != underflowsTold_)
+        tellUnderflows();
     scratch_.assign(samples, samples + frames * channels);
     scale(scratch_.data(), written_, frames);
     if (pa_stream_write(stream_, scratch_.data(), size_t(frames * frameBytes), nullptr, 0, PA_SEEK_RELATIVE) < 0)
@@ -215,6 +222,19 @@ qint64 SinkOutput::write(const qint16 *samples, qint64 frames)
         historyStart_ += held - keep;
     }
     return frames;
+}
+
+// The server ran out of samples before the song's end: the listener heard a gap. Told at a write, where more of
+// the song follows, since running dry after its last samples is how every run ends; it may come a write or two late.
+// PipeWire's PulseAudio service tells of every time; PulseAudio's null sink was not seen to. The first time in a
+// run it is a warning; later ones in the same run say no more than the first did.
+void SinkOutput::tellUnderflows()
+{
+    if (underflowsTold_ == 0)
+        qCWarning(lcEngine) << "the sound server ran out of samples: the sound had a gap (a busy machine?)";
+    else
+        qCInfo(lcEngine) << "the sound server ran out of samples again," << underflows_ << "times in this song";
+    underflowsTold_ = underflows_;
 }
 
 // The stream's playing time: what the server has played of it, less what still waits in the device.

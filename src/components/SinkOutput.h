@@ -49,6 +49,7 @@ private:
     // Scales interleaved samples that stand at stream frames [first, first + frames) by their gains.
     void scale(qint16 *samples, qint64 first, qint64 frames) const;
     qint64 takenFrame();
+    void tellUnderflows();
 
     std::shared_ptr<SoundServer> server_;
     pa_stream *stream_ = nullptr;
@@ -66,4 +67,7 @@ private:
     double toRight_ = 1.0;
     qint64 rampStart_ = 0;
     qint64 rampEnd_ = 0;
+    // How often in this run the server found the stream empty, and how many of those the log has been told of.
+    int underflows_ = 0;
+    int underflowsTold_ = 0;
 };

@@ -55,6 +55,7 @@ pa_proplist *SoundServer::programProperties()
 bool SoundServer::connect(std::chrono::milliseconds timeout)
 {
     if (!loop_) {
+        std::lock_guard making(making_);
         loop_ = pa_threaded_mainloop_new();
         if (!loop_)
             return false;
@@ -95,10 +96,24 @@ bool SoundServer::ready() const
     return context_ && pa_context_get_state(context_) == PA_CONTEXT_READY;
 }
 
+void SoundServer::giveUpWaits()
+{
+    givingUp_ = true;
+    std::lock_guard making(making_);
+    if (!loop_)
+        return;
+    // A waiting thread holds the lock until it waits, and waiting lets it go: the signal cannot come between its
+    // look at the flag and its wait.
+    Locked lock(*this);
+    pa_threaded_mainloop_signal(loop_, 0);
+}
+
 bool SoundServer::waitFor(const std::function<bool()> &done, std::chrono::milliseconds timeout) const
 {
     if (done())
         return true;
+    if (givingUp_)
+        return false;
     bool late = false;
     struct Deadline {
         pa_threaded_mainloop *loop;
@@ -116,7 +131,7 @@ bool SoundServer::waitFor(const std::function<bool()> &done, std::chrono::millis
     if (!event)
         return done();
     bool reached = false;
-    while (!(reached = done()) && !late)
+    while (!(reached = done()) && !late && !givingUp_)
         pa_threaded_mainloop_wait(loop_);
     api->time_free(event);
     return reached;

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 struct pa_threaded_mainloop;
 struct pa_context;
@@ -47,6 +49,11 @@ public:
     // With the lock held: wakes waitFor. Meant for the library's callbacks, whose userdata is this loop.
     static void wake(void *loop);
 
+    // From any thread: every wait on the server, the one under way and all later ones until carryOn(), ends at once
+    // as if its deadline had passed. For whoever must join the engine thread while the server may hang.
+    void giveUpWaits();
+    void carryOn() { givingUp_ = false; }
+
     pa_threaded_mainloop *loop() const { return loop_; }
     pa_context *context() const { return context_; }
     // The properties every stream of the program carries (owned by the caller).
@@ -58,4 +65,7 @@ private:
     pa_threaded_mainloop *loop_ = nullptr;
     pa_context *context_ = nullptr;
     bool started_ = false;
+    std::atomic<bool> givingUp_{false};
+    // Guards the loop's making against giveUpWaits on another thread; the engine thread reads it freely.
+    std::mutex making_;
 };

@@ -3,6 +3,7 @@
 
 #include "components/MSound.h"
 #include "support/Fixtures.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSoundServer.h"
 #include "support/PulseRecorder.h"
 #include "support/ToneAnalysis.h"
@@ -28,11 +29,13 @@ constexpr float SoundThreshold = 0.02f;
 // A dropout: at least a millisecond inside the sound at no more than this, far below any tone the tests play.
 constexpr float DropoutQuiet = 0.005f;
 constexpr qint64 DropoutFrames = Rate / 1000;
-// PipeWire's graph, on a busy machine, now and then misses a step of its cycle, and the sink renders silence for
-// that step in place of what the streams held (a stream of the server's own client tools drops out the same way,
-// whatever latency it asks for). Such a dropout lasts one or two steps, at most 512 frames each at the 48 kHz the
-// graph runs at; PulseAudio's null sink has none.
-constexpr qint64 MaxGraphDropoutMs = 25;
+// PipeWire's graph, on a busy machine, now and then misses steps of its cycle, and the sink renders silence for
+// them in place of what the streams held (a stream of the server's own client tools drops out the same way,
+// whatever latency it asks for). Each step is at most 512 frames at the 48 kHz the graph runs at, and a miss has
+// been seen to last three. Such a dropout is the graph's own only while the server never found the program's
+// stream empty, which it tells the program and the program logs; PulseAudio's null sink has none.
+constexpr qint64 MaxGraphDropoutMs = 64;
+const QString RanDry = QStringLiteral("ran out of samples");
 
 using Dropouts = std::vector<std::pair<qint64, qint64>>;
 
@@ -67,6 +70,8 @@ class TestMSound : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
 
     void playsThroughTheSinkAtTheSongsRate_data();
     void playsThroughTheSinkAtTheSongsRate();
@@ -91,6 +96,8 @@ private:
 
     PrivateSoundServer server_;
     PulseRecorder recorder_;
+    // The engine's warnings during each test.
+    std::unique_ptr<LogCapture> log_;
 };
 
 void TestMSound::initTestCase()
@@ -105,6 +112,19 @@ void TestMSound::cleanupTestCase()
 {
     recorder_.stop();
     server_.stop();
+}
+
+void TestMSound::init()
+{
+    log_ = std::make_unique<LogCapture>("velloro.engine");
+}
+
+// However busy the machine, the engine keeps the server's buffer filled: the server never runs dry mid-song.
+void TestMSound::cleanup()
+{
+    const QStringList dry = log_->warnings(RanDry);
+    log_.reset();
+    QVERIFY2(dry.isEmpty(), qPrintable(dry.join(u'\n')));
 }
 
 qint64 TestMSound::waitForOnset(qint64 from, int timeoutMs)
@@ -129,7 +149,8 @@ std::vector<std::pair<qint64, qint64>> TestMSound::dropoutsIn(const std::vector<
 
 QString TestMSound::dropoutFault(const Dropouts &dropouts) const
 {
-    const qint64 longest = server_.pipeWire() ? Rate * MaxGraphDropoutMs / 1000 : 0;
+    const bool graphs = server_.pipeWire() && log_->warnings(RanDry).isEmpty();
+    const qint64 longest = graphs ? Rate * MaxGraphDropoutMs / 1000 : 0;
     for (const auto &[from, to] : dropouts) {
         if (to - from > longest)
             return QStringLiteral("%1 ms of silence inside the sound at recorded frame %2 (of %3 dropouts)")

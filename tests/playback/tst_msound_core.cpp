@@ -4,18 +4,27 @@
 // PulseAudio service when VELLORO_SOUND_SERVER=pipewire), recorded at its null sink's monitor.
 
 #include "base/RandomSource.h"
+#include "components/SinkOutput.h"
+#include "components/SoundServer.h"
 #include "playback/Transport.h"
 #include "playlist/PlaylistModel.h"
 #include "support/Fixtures.h"
+#include "support/LogCapture.h"
 #include "support/PrivateSoundServer.h"
 #include "support/PulseRecorder.h"
 #include "support/ToneAnalysis.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -90,8 +99,10 @@ private slots:
 
     void serverRestartMidSongIsHeardAgainFromWhereItWas();
     void hungServerNeverHoldsUpTheWindows();
+    void hungServerDoesNotHoldUpTheEnd();
     void serverAbsentAtStartTakesTheSongUpWhenItComes();
     void streamCarriesTheProgramAndTheSong();
+    void runningDryIsToldOnceAndTheEndIsNot();
 
 private:
     PrivateSoundServer server_;
@@ -186,6 +197,25 @@ void TestMSoundCore::hungServerNeverHoldsUpTheWindows()
     core.transport.stop();
 }
 
+// The program ends while the server hangs and the engine waits on it for a new song's stream: the engine lets go of
+// that wait instead of sitting out its two-second deadline.
+void TestMSoundCore::hungServerDoesNotHoldUpTheEnd()
+{
+    auto core = std::make_unique<Core>(QStringList{QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"),
+                                                   QStringLiteral("tone440_stereo_44100_cbr128_long.mp3")});
+    QVERIFY(core->transport.Playit());
+    QTRY_VERIFY(core->engine().SongPosition() > 500);
+    server_.freeze();
+    core->transport.next();
+    QTest::qWait(300);
+    QElapsedTimer ending;
+    ending.start();
+    core.reset();
+    const qint64 tookMs = ending.elapsed();
+    server_.thaw();
+    QVERIFY2(tookMs < 500, qPrintable(QStringLiteral("the end took %1 ms").arg(tookMs)));
+}
+
 // Started with no server at all, the song waits at its beginning and says so; a server that comes later plays it.
 void TestMSoundCore::serverAbsentAtStartTakesTheSongUpWhenItComes()
 {
@@ -238,6 +268,64 @@ void TestMSoundCore::streamCarriesTheProgramAndTheSong()
     const QString clients = server_.pactl({QStringLiteral("list"), QStringLiteral("clients")});
     QCOMPARE(clients.count(property(QStringLiteral("application.id"), QStringLiteral("velloro"))), 1);
     core.transport.stop();
+}
+
+// The server running out of samples before more of the song comes is a gap the listener heard: the log says so,
+// with a warning the first time in a stream. Running dry after the last samples is how a stream ends, and says
+// nothing; so does a song played to its end and the next one after it.
+void TestMSoundCore::runningDryIsToldOnceAndTheEndIsNot()
+{
+    // PulseAudio's null sink holds a stream that ran dry until its start threshold is filled again, and tells the
+    // client nothing of it (seen with its own client tools at the program's buffer sizes, too).
+    if (!server_.pipeWire())
+        QSKIP("PulseAudio's null sink does not tell a stream that it ran dry");
+    const SoundFormat format(44100, 2);
+    std::vector<qint16> tone;
+    for (int frame = 0; frame < format.sampleRate(); ++frame) {
+        const auto sample = qint16(8000 * std::sin(2 * M_PI * 440 * frame / format.sampleRate()));
+        tone.insert(tone.end(), {sample, sample});
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("velloro.engine.info=true"));
+    const auto rules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    LogCapture log("velloro.engine");
+    const QString dry = QStringLiteral("ran out of samples");
+    std::unique_ptr<SinkOutput> output = SinkOutput::create(std::make_shared<SoundServer>(), format);
+    QVERIFY(output);
+    // Keeps the stream filled as the engine does (whatever room it has, as it comes) until told holds.
+    const auto feedUntil = [&](const std::function<bool()> &told) {
+        return QTest::qWaitFor(
+            [&] {
+                const qint64 frames = qMin<qint64>(output->freeFrames(), format.sampleRate());
+                if (frames > 0)
+                    output->write(tone.data(), frames);
+                return told();
+            },
+            10000);
+    };
+
+    QVERIFY(output->start());
+    QVERIFY(feedUntil([&] { return output->playedUSecs() > 500'000; }));
+    // Played out: the server runs dry, and nothing yet says whether the song goes on.
+    QTest::qWait(1000);
+    QCOMPARE(log.warnings(dry).size(), 0);
+    // More of it: the gap is told.
+    QVERIFY(feedUntil([&] { return !log.warnings(dry).isEmpty(); }));
+    // A second gap in the same stream is told as no more than information.
+    QTest::qWait(1000);
+    QVERIFY(feedUntil([&] { return !log.infos(dry).isEmpty(); }));
+    QCOMPARE(log.warnings(dry).size(), 1);
+    output->stop();
+    output.reset();
+
+    // A stream ends dry at every song's end: nothing is told of it.
+    Core core({QStringLiteral("short_a_440.mp3"), QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3")});
+    QSignalSpy ended(&core.engine(), &MSound::PlayEnded);
+    QVERIFY(core.transport.Playit());
+    QVERIFY(ended.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(core.transport.CurrentFile, fixtures::path("tone440_stereo_44100_cbr128_60s.mp3"), 10000);
+    QTRY_VERIFY(core.engine().SongPosition() > 1000);
+    core.transport.stop();
+    QCOMPARE(log.warnings(dry).size(), 1);
 }
 
 QTEST_MAIN(TestMSoundCore)
