@@ -88,5 +88,6 @@ VELLORO_LAZY(pulse, 0, size_t, pa_usec_to_bytes, (pa_usec_t t, const pa_sample_s
 VELLORO_LAZY(pulse, 0, pa_usec_t, pa_rtclock_now, (void), ())
 VELLORO_LAZY(pulse, nullptr, struct timeval *, pa_gettimeofday, (struct timeval *tv), (tv))
 VELLORO_LAZY(pulse, 0, pa_usec_t, pa_timeval_diff, (const struct timeval *a, const struct timeval *b), (a, b))
+VELLORO_LAZY(pulse, 0, pa_usec_t, pa_timeval_age, (const struct timeval *tv), (tv))
 VELLORO_LAZY(pulse, Missing, const char *, pa_strerror, (int error), (error))
 // clang-format on

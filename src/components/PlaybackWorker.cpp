@@ -262,40 +262,40 @@ void PlaybackWorker::dropOutput()
     output_.reset();
 }
 
-// Hands the output all it takes: the song's samples while they last, then silence, so that a stream holding less
-// than its start threshold still starts and the song's last samples are played out rather than left waiting.
+// Hands the output all it takes, in one write: the song's samples while they last, then silence, so that a stream
+// holding less than its start threshold still starts and the song's last samples are played out rather than left
+// waiting. One write a top-up, as each write wakes the sound server's connection and, once played, comes back as
+// one notice that its memory is free again.
 void PlaybackWorker::fill()
 {
     const int channels = decoder_->channels();
-    qint64 room = output_->freeFrames();
-    while (room > 0) {
-        bool song = true;
-        if (carry_.empty()) {
-            scratch_.resize(size_t(ChunkFrames * channels));
-            const qint64 want = qMin(room, ChunkFrames);
-            qint64 got = songDone_ ? 0 : feed_.decode(scratch_.data(), want);
-            if (got <= 0) {
-                if (!songDone_ && decoder_->position() < decoder_->lengthFrames())
-                    qCWarning(lcEngine) << "decoding ended at frame" << decoder_->position() << "of"
-                                        << decoder_->lengthFrames() << "- damaged or missing frames were skipped";
-                songDone_ = true;
-                std::fill_n(scratch_.begin(), want * channels, qint16(0));
-                got = want;
-                song = false;
-            }
-            carry_.assign(scratch_.begin(), scratch_.begin() + got * channels);
-            if (song)
-                handed_ += got;
-        }
-        const qint64 frames = qint64(carry_.size()) / channels;
-        const qint64 taken = output_->write(carry_.data(), qMin(frames, room));
-        if (taken <= 0)
+    const qint64 room = output_->freeFrames();
+    if (room <= 0)
+        return;
+    // Song frames decoded and not yet taken, from carry_'s start.
+    qint64 carried = qint64(carry_.size()) / channels;
+    while (carried < room && !songDone_) {
+        const qint64 want = qMin(room - carried, ChunkFrames);
+        carry_.resize(size_t((carried + want) * channels));
+        const qint64 got = feed_.decode(carry_.data() + carried * channels, want);
+        if (got <= 0) {
+            if (decoder_->position() < decoder_->lengthFrames())
+                qCWarning(lcEngine) << "decoding ended at frame" << decoder_->position() << "of"
+                                    << decoder_->lengthFrames() << "- damaged or missing frames were skipped";
+            songDone_ = true;
             break;
-        carry_.erase(carry_.begin(), carry_.begin() + taken * channels);
-        room -= taken;
-        if (!song && !carry_.empty())
-            carry_.clear();
+        }
+        carried += got;
+        handed_ += got;
     }
+    const qint64 offered = songDone_ ? room : qMin(carried, room);
+    carry_.resize(size_t(qMax(offered, carried) * channels));
+    std::fill(carry_.begin() + carried * channels, carry_.end(), qint16(0));
+    const qint64 taken = qMax<qint64>(0, output_->write(carry_.data(), offered));
+    // What was not taken of the song waits for the next top-up; the silence after it goes.
+    const qint64 left = qMax<qint64>(0, carried - taken);
+    carry_.erase(carry_.begin(), carry_.begin() + (carried - left) * channels);
+    carry_.resize(size_t(left * channels));
 }
 
 qint64 PlaybackWorker::heardFrame()

@@ -97,7 +97,6 @@ private:
     qint64 handed_ = 0;
     // Samples decoded that the output did not take yet, interleaved.
     std::vector<qint16> carry_;
-    std::vector<qint16> scratch_;
     bool songDone_ = false;
     // Where a paused song goes on after a seek, or where playing picks up after the thread was replaced.
     qint64 pendingFrame_ = -1;

@@ -37,6 +37,11 @@ constexpr qint64 HistoryMs = 2 * BufferMs;
 constexpr std::chrono::milliseconds ConnectTimeout{1500};
 constexpr std::chrono::milliseconds StreamTimeout{2000};
 constexpr std::chrono::milliseconds TimingTimeout{200};
+// How old the server's last timing may grow before the position asks for a new one. Between two answers the
+// played time is carried forward by the local clock, never past what was written; the library's own timing
+// updates, restarted at a few milliseconds after every write, woke the connection's thread dozens of times a
+// second for figures the engine reads four times a second.
+constexpr pa_usec_t TimingAgeUSecs = 1000 * PA_USEC_PER_MSEC;
 
 void release(pa_operation *operation)
 {
@@ -115,8 +120,7 @@ bool SinkOutput::start()
     buffer.fragsize = uint32_t(-1);
     // The gains are applied to the samples; the stream itself stays at full volume.
     forget();
-    const auto flags =
-        pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY);
     if (pa_stream_connect_playback(stream_, nullptr, &buffer, flags, nullptr, nullptr) < 0) {
         dropStream();
         return false;
@@ -137,6 +141,7 @@ bool SinkOutput::start()
         dropStream();
         return false;
     }
+    askTiming();
     return true;
 }
 
@@ -161,6 +166,11 @@ void SinkOutput::forget()
 void SinkOutput::dropStream()
 {
     forget();
+    if (timing_) {
+        pa_operation_cancel(timing_);
+        pa_operation_unref(timing_);
+        timing_ = nullptr;
+    }
     if (!stream_)
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -242,9 +252,26 @@ qint64 SinkOutput::playedUSecs()
 {
     Locked lock(*server_);
     pa_usec_t played = 0;
-    if (!ready() || pa_stream_get_time(stream_, &played) < 0)
+    if (!ready())
+        return 0;
+    const pa_timing_info *timing = pa_stream_get_timing_info(stream_);
+    if (!timing || pa_timeval_age(&timing->timestamp) > TimingAgeUSecs)
+        askTiming();
+    if (pa_stream_get_time(stream_, &played) < 0)
         return 0;
     return qint64(played);
+}
+
+// Asks the server for the stream's timing without waiting for it; the answer comes to the connection's thread and
+// serves the next reads. Called with the lock held.
+void SinkOutput::askTiming()
+{
+    if (timing_) {
+        if (pa_operation_get_state(timing_) == PA_OPERATION_RUNNING)
+            return;
+        pa_operation_unref(timing_);
+    }
+    timing_ = pa_stream_update_timing_info(stream_, nullptr, nullptr);
 }
 
 // The stream frame the server takes next, as of now: asked of the server, and carried forward by the time since

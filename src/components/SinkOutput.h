@@ -9,6 +9,7 @@
 #include <vector>
 
 class SoundServer;
+struct pa_operation;
 struct pa_stream;
 
 // The sound server's default output, as one PulseAudio playback stream (PipeWire's PulseAudio service serves it
@@ -50,9 +51,12 @@ private:
     void scale(qint16 *samples, qint64 first, qint64 frames) const;
     qint64 takenFrame();
     void tellUnderflows();
+    void askTiming();
 
     std::shared_ptr<SoundServer> server_;
     pa_stream *stream_ = nullptr;
+    // The server's timing asked for and not answered yet: one at a time.
+    pa_operation *timing_ = nullptr;
     QByteArray title_;
     // The song's samples written in this run that the server may still hold, from stream frame historyStart_ on,
     // and the frames written in all.

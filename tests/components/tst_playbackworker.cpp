@@ -129,6 +129,7 @@ class TestPlaybackWorker : public QObject
 private slots:
     void playsToTheEndAndEndsOnce_data();
     void playsToTheEndAndEndsOnce();
+    void eachTopUpIsOneWrite();
     void pauseHoldsAndResumeGoesOnWithTheSameOutput();
     void stopEndsTheRunWithoutAnEnd_data();
     void stopEndsTheRunWithoutAnEnd();
@@ -197,6 +198,30 @@ void TestPlaybackWorker::playsToTheEndAndEndsOnce()
     rig.runToEnd();
     QCOMPARE(rig.ended.count(), 2);
     QCOMPARE(rig.ended.last().first().value<quint64>(), quint64(8));
+}
+
+// The output's whole room is filled in one write, the song's samples and the silence after its end alike: every
+// write wakes the sound server's connection, and a quarter of a second holds several decoding steps.
+void TestPlaybackWorker::eachTopUpIsOneWrite()
+{
+    Rig rig;
+    QVERIFY(rig.load("short_a_440.mp3"));
+    rig.worker.play(1, 0);
+    const FakeRecord &record = rig.server.last();
+    QCOMPARE(record.writes, 1);
+    QCOMPARE(qint64(record.written.size()) / 2, qint64(rig.rate / 4));
+    int passes = 0;
+    while (rig.ended.isEmpty() && passes < 1000) {
+        const int writesBefore = record.writes;
+        const int wait = rig.worker.service();
+        ++passes;
+        QVERIFY2(record.writes - writesBefore <= 1, qPrintable(QStringLiteral("pass %1").arg(passes)));
+        if (wait < 0)
+            break;
+        rig.clock.advance(std::chrono::milliseconds(wait));
+    }
+    QCOMPARE(rig.ended.count(), 1);
+    QCOMPARE(rig.play.heardFrame(), rig.length);
 }
 
 void TestPlaybackWorker::pauseHoldsAndResumeGoesOnWithTheSameOutput()

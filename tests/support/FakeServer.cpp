@@ -56,6 +56,7 @@ public:
         std::lock_guard lock(server_.mutex_);
         if (!running_)
             return 0;
+        ++record_->writes;
         record_->written.insert(record_->written.end(), samples, samples + frames * format().channelCount());
         return frames;
     }

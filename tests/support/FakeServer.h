@@ -17,8 +17,9 @@ struct FakeRecord {
     int stops = 0;
     int suspends = 0;
     int resumes = 0;
-    // Every sample handed over since the last start, interleaved.
+    // Every sample handed over since the last start, interleaved, and the writes that handed them over.
     std::vector<qint16> written;
+    int writes = 0;
     // The gains asked for, in order.
     std::vector<std::pair<double, double>> volumes;
     // The names the output was given for what plays, in order.
