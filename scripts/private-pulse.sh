@@ -7,6 +7,14 @@ source "$(dirname "${BASH_SOURCE[0]}")/at-exit.sh"
 
 velloro_pulse_stop() {
     if [ -n "${VELLORO_PULSE_PID:-}" ]; then
+        # A server that ended on its own during the run is what failed the tests after it: its log says why, and it
+        # goes with the folder below.
+        if ! kill -0 "$VELLORO_PULSE_PID" 2>/dev/null; then
+            local status=0
+            wait "$VELLORO_PULSE_PID" 2>/dev/null || status=$?
+            echo "The private PulseAudio server ended during the run (exit status $status). The end of its log:" >&2
+            tail -n 40 "$VELLORO_PULSE_DIR/pulse.log" >&2 2>/dev/null || true
+        fi
         kill "$VELLORO_PULSE_PID" 2>/dev/null || true
         for _ in $(seq 50); do kill -0 "$VELLORO_PULSE_PID" 2>/dev/null || break; sleep 0.1; done
         kill -9 "$VELLORO_PULSE_PID" 2>/dev/null || true
@@ -31,11 +39,11 @@ velloro_pulse_start() {
     mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$PULSE_CONFIG_PATH"
     chmod 700 "$XDG_RUNTIME_DIR"
     pulseaudio --daemonize=no --use-pid-file=no --system=false --exit-idle-time=-1 \
-        --disallow-exit --log-target=file:"$VELLORO_PULSE_DIR/pulse.log" -n \
+        --disallow-exit --log-target=file:"$VELLORO_PULSE_DIR/pulse.log" --log-time=1 -n \
         --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
         --load="module-null-sink sink_name=velloro_null rate=44100 channels=2" \
         --load="module-always-sink" \
-        >/dev/null 2>&1 &
+        >>"$VELLORO_PULSE_DIR/pulse.log" 2>&1 &
     VELLORO_PULSE_PID=$!
     export VELLORO_PULSE_PID
     velloro_at_exit velloro_pulse_stop

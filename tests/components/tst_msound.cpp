@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -396,34 +397,40 @@ void TestMSound::levelFollowsWhatIsHeard()
 void TestMSound::volumeScalesTheSoundPerChannel()
 {
     MSound sound;
-    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128.mp3")));
+    QVERIFY(sound.OpenFile(fixtures::path("tone440_stereo_44100_cbr128_60s.mp3")));
     sound.SetVolume(100, 100);
     QVERIFY(sound.Play());
     QTRY_VERIFY_WITH_TIMEOUT(sound.SongPosition() > 100, 3000);
 
-    // The volume is applied after the output's buffer: each reading waits only for its short ramp.
-    const auto recordLevels = [this]() {
-        QTest::qWait(100);
-        const qint64 mark = recorder_.frames();
-        QTest::qWait(200);
-        return std::pair(tone::peak(recorder_.channel(0, mark)), tone::peak(recorder_.channel(1, mark)));
+    // The volume is applied after the output's buffer, so a reading waits only for its short ramp: each is of
+    // 200 ms of sound from 200 ms of recording after the change on, long past the ramp however far the recording
+    // runs behind the sound.
+    const auto recordLevels = [this](const std::function<void()> &change = {}) {
+        constexpr qint64 span = Rate / 5;
+        if (!recorder_.waitForFreshFrames(3000))
+            return std::pair(-1.0, -1.0);
+        const qint64 mark = recorder_.frames() + span;
+        if (change)
+            change();
+        if (!recorder_.waitForFrames(mark + span, 3000))
+            return std::pair(-1.0, -1.0);
+        return std::pair(double(tone::peak(recorder_.channel(0, mark, mark + span))),
+                         double(tone::peak(recorder_.channel(1, mark, mark + span))));
     };
     const auto [fullLeft, fullRight] = recordLevels();
     QVERIFY2(fullLeft > 0.4 && fullRight > 0.4, qPrintable(QString::number(fullLeft)));
     QVERIFY(sound.GetLevel() > 40);
 
-    sound.SetVolume(50, 50);
+    const auto [halfLeft, halfRight] = recordLevels([&] { sound.SetVolume(50, 50); });
     QCOMPARE(sound.VolumeLeft(), 50);
     QCOMPARE(sound.VolumeRight(), 50);
-    const auto [halfLeft, halfRight] = recordLevels();
     QVERIFY2(qAbs(halfLeft / fullLeft - 0.5) < 0.05, qPrintable(QString::number(halfLeft / fullLeft)));
     QVERIFY2(qAbs(halfRight / fullRight - 0.5) < 0.05, qPrintable(QString::number(halfRight / fullRight)));
     const int level = sound.GetLevel();
     QVERIFY2(qAbs(level - 100 * fullLeft / 2) < 5, qPrintable(QString::number(level)));
 
-    sound.SetVolume(100, 0);
-    const auto [left, right] = recordLevels();
-    QVERIFY(qAbs(left / fullLeft - 1.0) < 0.05);
+    const auto [left, right] = recordLevels([&] { sound.SetVolume(100, 0); });
+    QVERIFY2(qAbs(left / fullLeft - 1.0) < 0.05, qPrintable(QStringLiteral("%1 of %2").arg(left).arg(fullLeft)));
     QVERIFY2(right < 0.005, qPrintable(QString::number(right)));
 }
 
