@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QTimer>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
@@ -103,7 +105,7 @@ class TestAtspi : public QObject
 private slots:
     void playerOverTheAccessibilityBus()
     {
-        AppHarness h;
+        AppHarness h(true, AppHarness::Sound::Fake);
         h.start();
         // The toolkit's bridge connects to the accessibility bus in the background.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
@@ -140,7 +142,9 @@ private slots:
         QVERIFY(press(QStringLiteral("Play")));
         QTRY_COMPARE(transport.state(), Transport::State::Playing);
         QCOMPARE(transport.CurrentFile, fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3")));
-        QTRY_VERIFY(transport.engine().SongPosition() > 0);
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(transport.engine().SongPosition() > 100);
+        QVERIFY(h.sound->server.summary().soundingFrames > 0);
 
         QVERIFY(press(QStringLiteral("Pause")));
         QTRY_COMPARE(transport.state(), Transport::State::Paused);

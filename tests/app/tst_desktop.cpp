@@ -262,7 +262,7 @@ void TestDesktop::trayDoubleClickRestoresThePlayerAndOpensNoMenu()
 }
 
 // A press on Searchcpu, and while the search walks a large tree, a press and release of the close image: the
-// program ends within a second, with what the exit writes written, and the walk cut short.
+// program ends without waiting for the walk, which is cut short, with what the exit writes written.
 void TestDesktop::exitDuringADriveSearchEndsAtOnce()
 {
     QTemporaryDir tree;
@@ -275,9 +275,8 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
     frmPlaylist &list = h.program->playlistWindow();
     player.transport().engine().SetSearchRoots({tree.path()});
     h.store(QStringLiteral("Dir1"), QStringLiteral("nothing yet"));
+    QSignalSpy searched(&player.transport().engine(), &MSound::SearchEnded);
 
-    QElapsedTimer sinceEnd;
-    connect(h.program.get(), &Program::ending, h.program.get(), [&] { sinceEnd.start(); });
     const QPoint search = desktop::devicePoint(list.Searchcpu->mapToGlobal(list.Searchcpu->rect().center()));
     const QPoint close = desktop::devicePoint(player.closeKey->mapToGlobal(player.closeKey->rect().center()));
     // One xdotool run: the close image's press and release are queued at the X server before the search starts.
@@ -287,7 +286,10 @@ void TestDesktop::exitDuringADriveSearchEndsAtOnce()
                               QStringLiteral("1")}));
     QTRY_COMPARE(h.ends, 1);
     QTRY_VERIFY(!player.transport().engine().IsSearching());
-    QVERIFY2(sinceEnd.elapsed() < 1000, qPrintable(QString::number(sinceEnd.elapsed())));
+    // The walk stopped part way: it reports fewer songs than the tree holds, and the list took no more.
+    QTRY_COMPARE(searched.count(), 1);
+    const qsizetype found = searched.at(0).at(0).toStringList().size();
+    QVERIFY2(found < songs, qPrintable(QString::number(found)));
     QVERIFY2(h.model().count(PlaylistModel::Pair::Normal) < songs, "the search ran to its end");
 
     // The settings of the exit are written.

@@ -123,7 +123,9 @@ void TestExits::exitVelloroEndsOnTheTimersTick()
     QVERIFY(menu.exitTimer.isActive());
     QCOMPARE(h.ends, 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(h.ends, 1, 1000);
+    // The end comes with the tick, programmed above at 10 ms.
+    QVERIFY(fireNow(menu.exitTimer));
+    QCOMPARE(h.ends, 1);
     QCOMPARE(ending.count(), 1);
     QVERIFY(!menu.exitTimer.isActive());
     QTest::qWait(50);

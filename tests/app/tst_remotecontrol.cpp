@@ -52,8 +52,11 @@ QString fixture(const char *name)
 const char *const First = "tone440_stereo_44100_cbr128_60s.mp3";
 const char *const Second = "tone440_stereo_44100_cbr128_long.mp3";
 
-// The running copy as main makes it: the name that later starts find, and the media-player interface.
+// The running copy as main makes it: the name that later starts find, and the media-player interface. It plays on
+// the fake sound.
 struct RunningCopy : AppHarness {
+    RunningCopy() : AppHarness(true, Sound::Fake) {}
+
     MprisService mpris{*program};
     SingleInstance instance;
 

@@ -1,5 +1,5 @@
 // Program start: the Player's load sequence over the stored settings, with the real windows (offscreen) and
-// real songs playing through the sound server.
+// real songs played by the real engine into a fake output at the pace of a clock the test steps.
 
 #include "AppHarness.h"
 
@@ -32,8 +32,15 @@
 
 Q_DECLARE_METATYPE(TwipPlace)
 
+using namespace std::chrono_literals;
+
 namespace
 {
+
+// The program as main makes it, playing on the fake sound.
+struct Harness : AppHarness {
+    explicit Harness(std::optional<bool> systemTray = true) : AppHarness(systemTray, Sound::Fake) {}
+};
 
 const QColor Red(0xff, 0, 0);
 const QColor Green(0, 0xc0, 0);
@@ -114,7 +121,7 @@ private slots:
 // Qt's SVG library, which only pictures at sizes the build did not draw need.
 void TestStartup::startLeavesForLaterWhatNoWindowShows()
 {
-    AppHarness h;
+    Harness h;
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
     QVERIFY(h.player().isVisible());
@@ -126,7 +133,7 @@ void TestStartup::startLeavesForLaterWhatNoWindowShows()
 
 void TestStartup::firstRunGivesEveryDefault()
 {
-    AppHarness h;
+    Harness h;
     Player &p = h.player();
     // Set apart from "normal", so that the start-up visibly sets it.
     p.transport().engine().SetPriority(1);
@@ -207,7 +214,7 @@ void TestStartup::storedPriority()
 {
     QFETCH(QString, stored);
     QFETCH(int, priority);
-    AppHarness h;
+    Harness h;
     if (!stored.isNull()) {
         h.store(QStringLiteral("priority"), stored);
     }
@@ -229,7 +236,7 @@ void TestStartup::storedPriority()
 // of what it shows.
 void TestStartup::mainWindowComesFirst()
 {
-    AppHarness h;
+    Harness h;
     h.store(QStringLiteral("VUcolor"), QStringLiteral("Yellow"));
     h.store(QStringLiteral("FColor"), QStringLiteral("Green"));
     h.store(QStringLiteral("Display"), QStringLiteral("False"));
@@ -278,7 +285,7 @@ void TestStartup::mainWindowComesFirst()
 
 void TestStartup::storedColoursReachTheirWindows()
 {
-    AppHarness h;
+    Harness h;
     h.store(QStringLiteral("VUcolor"), QStringLiteral("Yellow"));
     h.store(QStringLiteral("PColor"), QStringLiteral("Blue"));
     h.store(QStringLiteral("SPColor"), QStringLiteral("Purple"));
@@ -329,7 +336,7 @@ void TestStartup::levelDisplayFromStore()
     QFETCH(QString, shown);
     QFETCH(bool, flat);
 
-    AppHarness h;
+    Harness h;
     if (!display.isNull()) {
         h.store(QStringLiteral("Display"), display);
     }
@@ -359,7 +366,7 @@ void TestStartup::levelDisplayFromStore()
 
 void TestStartup::resumesTheStoredPlaylist()
 {
-    AppHarness h;
+    Harness h;
     const QString first = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
     const QString second = fixtures::path(QStringLiteral("short_b_880.mp3"));
     const QString playlist = writeM3u(h.dir, {first, second});
@@ -375,7 +382,13 @@ void TestStartup::resumesTheStoredPlaylist()
     QCOMPARE(h.program->transport().CurrentFile, first);
     QCOMPARE(model.PlayIndex, qint16(1));
     QVERIFY(!p.playKey->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().SongPosition() > 200, 3000);
+    // The first song plays: its time moves with the clock, and its tone reaches the output.
+    QVERIFY(h.playOn(300ms));
+    QVERIFY(p.transport().engine().SongPosition() > 200);
+    const FakeServer::Summary out = h.sound->server.summary();
+    QCOMPARE(out.starts, 1);
+    QCOMPARE(out.titles.back(), QStringLiteral("tone440_stereo_44100_cbr128.mp3"));
+    QVERIFY(out.soundingFrames > 0);
     QVERIFY(!h.program->preferences().isVisible());
     p.transport().engine().Stop();
 }
@@ -391,7 +404,7 @@ void TestStartup::resumesNothing_data()
 void TestStartup::resumesNothing()
 {
     QFETCH(QString, stored);
-    AppHarness h;
+    Harness h;
     h.store(QStringLiteral("String Value2"), stored);
     h.store(QStringLiteral("Check"), QStringLiteral("True"));
     h.start();
@@ -414,7 +427,7 @@ void TestStartup::longPathsSurviveARun_data()
 void TestStartup::longPathsSurviveARun()
 {
     QFETCH(int, length);
-    AppHarness h;
+    Harness h;
     const QString settingsFile = h.dir.filePath(QStringLiteral("settings.reg"));
     const QString folder = deepFolder(h.dir, length - QStringLiteral("/list.m3u").size());
     QVERIFY(!folder.isEmpty());
@@ -457,7 +470,7 @@ void TestStartup::longPathsSurviveARun()
 
 void TestStartup::directoryPanelIsRestored()
 {
-    AppHarness h;
+    Harness h;
     QTemporaryDir folders;
     QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("dir")));
     QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("files")));
@@ -494,7 +507,7 @@ void TestStartup::failingStep_data()
 void TestStartup::failingStep()
 {
     QFETCH(int, failing);
-    AppHarness h;
+    Harness h;
     QTemporaryDir folders;
     QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("dir")));
     const QString dir = folders.filePath(QStringLiteral("dir"));
@@ -547,7 +560,7 @@ void TestStartup::failedStepsAreLoggedWhenSwitchedOn()
 {
     QVERIFY(!lcApp().isWarningEnabled());
     QLoggingCategory::setFilterRules(QStringLiteral("velloro.app.warning=true"));
-    AppHarness h;
+    Harness h;
     QTemporaryDir folders;
     h.store(QStringLiteral("Drive1"), QStringLiteral("/nonexistent/velloro"));
     h.store(QStringLiteral("Dir1"), folders.path());
@@ -563,7 +576,7 @@ void TestStartup::failedStepsAreLoggedWhenSwitchedOn()
 
 void TestStartup::noTrayWhereTheDesktopHasNone()
 {
-    AppHarness h(false);
+    Harness h(false);
     h.start();
     QVERIFY(!h.player().trayIcon());
     // The rest of the start went on.

@@ -9,12 +9,12 @@
 #include "base/SkinImage.h"
 #include "base/SurfaceDrag.h"
 #include "base/Twips.h"
-#include "playback/ToolsMenu.h"
 #include "codec/DecoderLayout.h"
 #include "codec/JobRows.h"
 #include "codec/frmDecoder.h"
 #include "playback/About.h"
 #include "playback/Player.h"
+#include "playback/ToolsMenu.h"
 #include "support/Fixtures.h"
 #include "support/TestProgram.h"
 #include "support/ToneAnalysis.h"
@@ -57,7 +57,7 @@ QString fixture(const char *name)
 // A fresh program with the encoder/decoder window shown; inputs are copied into the test's folder, since the
 // outputs are written beside them.
 struct Harness : TestProgram {
-    Harness()
+    Harness() : TestProgram({0.5f}, std::nullopt, Sound::Fake)
     {
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));

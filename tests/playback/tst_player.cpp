@@ -185,10 +185,11 @@ void TestPlayer::transportFollowsEachAction()
     const QString banner = QString(25, ' ') + QStringLiteral("tone440_stereo_44100_cbr128.mp3") + QString(15, ' ');
     QCOMPARE(h.program->transport().TitleBanner, banner);
     const QString twoTicks = banner.mid(2) + QStringLiteral("  ");
-    QTRY_COMPARE_WITH_TIMEOUT(p.titleStrip->text(), twoTicks, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.titleStrip->text(), twoTicks, Harness::EngineDeadlineMs);
     QCOMPARE(p.windowTitle(), twoTicks);
     QVERIFY(h.playOn(500ms));
-    QTRY_VERIFY_WITH_TIMEOUT(p.levelTrace->segmentY2(2) != 200 && p.levelTrace->segmentY2(2) != 195, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.levelTrace->segmentY2(2) != 200 && p.levelTrace->segmentY2(2) != 195,
+                             Harness::EngineDeadlineMs);
 
     click(p.pauseKey);
     expectTransport(h, Look::Paused);
@@ -402,7 +403,7 @@ void TestPlayer::namedPipeInThePlaylistIsRefusedAtOnce()
     // Passed over: nothing plays, and the transport shows it until the next entry starts.
     expectTransport(h, Look::Stopped);
     QCOMPARE(h.program->transport().state(), Transport::State::PassingOver);
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 1000);
+    QTRY_VERIFY(ticks >= 3);
     QVERIFY(h.messages->texts.isEmpty());
 
     click(h.player().nextKey);
@@ -564,7 +565,7 @@ void TestPlayer::volumeButtonRampsWhileHeld()
     p.transport().setVolume(50);
     press(p.volumeUpKey);
     QVERIFY(!p.volumeUpKey->isShown());
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() >= 65, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() >= 65, Harness::EngineDeadlineMs);
     release(p.volumeUpKey);
     QVERIFY(p.volumeUpKey->isShown());
     const int held = p.transport().engine().VolumeRight();
@@ -573,7 +574,7 @@ void TestPlayer::volumeButtonRampsWhileHeld()
     QCOMPARE(int(h.program->transport().SavedVolume), held);
 
     press(p.volumeDownKey);
-    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() <= held - 10, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.transport().engine().VolumeRight() <= held - 10, Harness::EngineDeadlineMs);
     release(p.volumeDownKey);
     QVERIFY(!p.volumeDownRamp.isActive());
 }
@@ -603,7 +604,7 @@ void TestPlayer::seekThumbDragAndRelease()
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab);
 
     // The release seeks to 75 x 200 units of 0.9 ms: 13.5 s.
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, Harness::EngineDeadlineMs);
     press(p.stopKey);
     release(p.stopKey);
 }
@@ -618,7 +619,8 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     SeekThumb *thumb = p.seekThumb;
     QVERIFY(p.refreshTimer.isActive());
     QVERIFY(h.playOn(1s));
-    QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 0, 2000);
+    QVERIFY(h.refreshNowPlaying());
+    QVERIFY(thumb->leftTwips() > 0);
 
     const QPoint grab(4, 4);
     QTest::mousePress(thumb, Qt::LeftButton, {}, grab);
@@ -626,18 +628,19 @@ void TestPlayer::seekDragOutlastsTheRefresh()
     QTest::mouseMove(thumb, grab + QPoint(5, 0));
     QCOMPARE(thumb->leftTwips(), 75.0);
     // Two seconds of holding: four refreshes pass while the song plays on.
-    QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
     QVERIFY(h.playOn(2s));
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 4, 5000);
+    for (int refresh = 0; refresh < 4; ++refresh)
+        QVERIFY(h.refreshNowPlaying());
     QCOMPARE(thumb->leftTwips(), 75.0);
     QTest::mouseRelease(thumb, Qt::LeftButton, {}, grab + QPoint(5, 0));
 
     // 75 x 200 units of 0.9 ms: 13.5 s.
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - 13500) < 400, Harness::EngineDeadlineMs);
     QCOMPARE(h.program->transport().CurrentFile, fixture("sweep_stereo_44100_vbr.mp3"));
     // Once let go, the thumb follows the song again.
     QVERIFY(h.playOn(1s));
-    QTRY_VERIFY_WITH_TIMEOUT(thumb->leftTwips() > 75.0, 2000);
+    QVERIFY(h.refreshNowPlaying());
+    QVERIFY(thumb->leftTwips() > 75.0);
     press(p.stopKey);
     release(p.stopKey);
 }
@@ -829,7 +832,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     expectTransport(h, Look::Playing);
     QVERIFY(!p.HiTime1.Resting());
     QVERIFY(h.playOn(300ms));
-    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), Harness::EngineDeadlineMs);
     QTest::qWait(100);
     QVERIFY(!p.HiTime1.Resting());
 
@@ -839,7 +842,7 @@ void TestPlayer::levelDisplayRestsWhileNothingPlays()
     click(p.resumeKey);
     QVERIFY(!p.HiTime1.Resting());
     QVERIFY(h.playOn(300ms));
-    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!atCentre(), Harness::EngineDeadlineMs);
 
     press(p.stopKey);
     release(p.stopKey);
@@ -863,13 +866,13 @@ void TestPlayer::refreshRepaintsOnlyWhatChanged()
     click(p.pauseKey);
     QVERIFY(p.refreshTimer.isActive());
     QSignalSpy refreshes(&p.refreshTimer, &QTimer::timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 1, Harness::EngineDeadlineMs);
     QCoreApplication::processEvents();
 
     const QList<QWidget *> still = {p.timeCaptionPanel, p.timeEndPanel, p.elapsedTime, p.totalTime};
     PaintCount count(still + QList<QWidget *>{p.titleStrip});
     refreshes.clear();
-    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 2, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes.count() >= 2, Harness::EngineDeadlineMs);
     QCoreApplication::processEvents();
     QVERIFY(count.paints.value(p.titleStrip) > 0);
     for (QWidget *widget : still) {
@@ -879,7 +882,7 @@ void TestPlayer::refreshRepaintsOnlyWhatChanged()
     click(p.resumeKey);
     const QString elapsed = p.elapsedTime->text();
     QVERIFY(h.playOn(1100ms));
-    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != elapsed, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != elapsed, Harness::EngineDeadlineMs);
     QCoreApplication::processEvents();
     QTRY_VERIFY(count.paints.value(p.elapsedTime) > 0);
     press(p.stopKey);

@@ -198,10 +198,12 @@ void TestTimeRows::everyTransportState()
     // Playing: a one-minute song.
     h.load(h.writePlaylist({fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"))}));
     QVERIFY(h.playOn(1500ms));
-    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text() != QStringLiteral("00:00"), 3000);
+    // The next refresh shows the time in both windows.
+    QVERIFY(h.refreshNowPlaying());
+    QVERIFY(p.elapsedTime->text() != QStringLiteral("00:00"));
     QVERIFY2(p.elapsedTime->text().startsWith(QStringLiteral("00:0")), qPrintable(p.elapsedTime->text()));
     QCOMPARE(p.totalTime->text(), QStringLiteral("01:00"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
+    QCOMPARE(s.Label3->text(), p.elapsedTime->text());
     EXPECT_ROWS(h);
 
     // Paused: the refresh goes on, and the times stay.
@@ -280,14 +282,15 @@ void TestTimeRows::longSong()
     const QString longSong = fixtures::path(QStringLiteral("tone440_mono_8000_cbr32_62min.mp3"));
     const QString shortSong = fixtures::path(QStringLiteral("tone440_stereo_44100_cbr128_60s.mp3"));
     h.load(h.writePlaylist({longSong, shortSong}));
-    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("1:02:00"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("1:02:00"), Harness::EngineDeadlineMs);
     QVERIFY(p.rowsShowHours());
     QCOMPARE(p.transport().engine().SongLength(), 3'720'000);
     QCOMPARE(p.seekTrack->width(), twips::toPixels(DesignedTrackWidth));
 
     p.transport().seek(2'000'000); // 30:00 in the engine's units of 0.9 ms
-    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text().startsWith(QStringLiteral("0:30:0")), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
+    QTRY_VERIFY_WITH_TIMEOUT(p.elapsedTime->text().startsWith(QStringLiteral("0:30:0")), Harness::EngineDeadlineMs);
+    QVERIFY(h.refreshNowPlaying());
+    QCOMPARE(s.Label3->text(), p.elapsedTime->text());
     EXPECT_ROWS(h);
     QVERIFY(p.totalTime->font().pointSizeF() <= designedPoints);
     QCOMPARE(p.elapsedTime->font(), p.totalTime->font());
@@ -304,14 +307,15 @@ void TestTimeRows::longSong()
     // A press holds the thumb where it is shown; the release seeks there.
     const qint32 shownAt = qint32(p.seekThumb->leftTwips() / (DesignedTrackWidth - 440) * 3'720'000);
     click(p.seekThumb);
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - shownAt) < 1500, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(p.transport().engine().SongPosition() - shownAt) < 1500, Harness::EngineDeadlineMs);
     QVERIFY2(qAbs(shownAt - 1'800'000) < 3000, qPrintable(QString::number(shownAt)));
 
     click(p.nextKey);
-    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("01:00"), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(p.totalTime->text(), QStringLiteral("01:00"), Harness::EngineDeadlineMs);
     QVERIFY(!p.rowsShowHours());
     QCOMPARE(p.totalTime->font().pointSizeF(), designedPoints);
-    QTRY_COMPARE_WITH_TIMEOUT(s.Label3->text(), p.elapsedTime->text(), 750);
+    QVERIFY(h.refreshNowPlaying());
+    QCOMPARE(s.Label3->text(), p.elapsedTime->text());
     EXPECT_ROWS(h);
     click(p.stopKey);
 }

@@ -1,12 +1,12 @@
 // The playlist window's directory panel driven through its real widgets: the drive, folder and file lists, the
 // Load Directory and Cancel buttons, and the search of every drive behind the window's Searchcpu button, with
-// real MP3 files playing through the sound server.
+// real MP3 files played by the real engine into a fake output at the pace of a clock the test steps.
 
 #include "app/Program.h"
-#include "core/FileName.h"
 #include "base/SkinImage.h"
 #include "base/Twips.h"
 #include "components/MSound.h"
+#include "core/FileName.h"
 #include "playback/Player.h"
 #include "playlist/DirectoryPanel.h"
 #include "playlist/FileListBox.h"
@@ -18,6 +18,7 @@
 #include "support/Fixtures.h"
 #include "support/NamedByBytes.h"
 #include "support/ProgramDoubles.h"
+#include "support/TestProgram.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,6 +33,8 @@
 
 #include <sys/stat.h>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
@@ -43,22 +46,11 @@ bool touch(const QString &path)
     return file.open(QIODevice::WriteOnly);
 }
 
-// A fresh program with a private settings file and recorded messages; its playlist window shown.
-struct Harness {
-    QTemporaryDir dir;
-    RecordingMessages *messages = nullptr;
-    std::unique_ptr<Program> program;
-
-    explicit Harness(const QString &loadDirectoryChoice = {})
+// A fresh program playing on the fake sound, with a private settings file and recorded messages; its playlist
+// window shown.
+struct Harness : TestProgram {
+    explicit Harness(const QString &loadDirectoryChoice = {}) : TestProgram({0.5f}, std::nullopt, Sound::Fake)
     {
-        Program::Services services;
-        auto recorded = std::make_unique<RecordingMessages>();
-        messages = recorded.get();
-        services.messages = std::move(recorded);
-        services.chooser = std::make_unique<ScriptedChooser>();
-        services.random = std::make_unique<ScriptedRandom>();
-        services.settingsPath = dir.filePath(QStringLiteral("settings.reg"));
-        program = std::make_unique<Program>(std::move(services));
         if (!loadDirectoryChoice.isEmpty())
             program->settings().WriteSettingText(Root, QStringLiteral("String Value3"), loadDirectoryChoice);
         window().show();
@@ -67,8 +59,6 @@ struct Harness {
 
     frmPlaylist &window() { return program->playlistWindow(); }
     DirectoryPanel &panel() { return *window().directoryPanel(); }
-    PlaylistModel &model() { return program->playlist(); }
-    Player &player() { return program->player(); }
 
     // A folder of songs (real MP3s under the names given) beside other files the panel must not list.
     QString songFolder(const QString &name, const QStringList &songs)
@@ -292,7 +282,9 @@ void TestDirectoryPanel::namesThatAreNotUtf8()
     QCOMPARE(h.paths(), QStringList({song.path()}));
     QCOMPARE(h.names(), QStringList({QStringLiteral("\uFFFD song.mp3")}));
     QCOMPARE(h.program->transport().CurrentFile, song.path());
-    QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
+    QVERIFY(h.playOn(200ms));
+    QVERIFY(h.player().transport().engine().SongPosition() > 100);
+    QVERIFY(h.sound->server.summary().soundingFrames > 0);
 
     h.openPanel();
     h.clickFile(0);
@@ -361,7 +353,9 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QCOMPARE(h.model().PlayIndex, qint16(1));
         QCOMPARE(h.window().List2->selectedRow(), 0);
         QVERIFY(h.player().pauseKey->isShown());
-        QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > 100, 3000);
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(h.player().transport().engine().SongPosition() > 100);
+        QCOMPARE(h.sound->server.summary().titles.back(), QStringLiteral("a.mp3"));
     } else {
         const QStringList before = {playing, fixtures::path(QStringLiteral("short_b_880.mp3"))};
         QCOMPARE(h.paths(), before + under(folder, songs));
@@ -374,7 +368,9 @@ void TestDirectoryPanel::loadDirectoryFollowsThePreference()
         QCOMPARE(h.program->transport().CurrentFile, playing);
         QCOMPARE(h.model().PlayIndex, playIndexBefore);
         const qint32 at = h.player().transport().engine().SongPosition();
-        QTRY_VERIFY_WITH_TIMEOUT(h.player().transport().engine().SongPosition() > at + 100, 3000);
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(h.player().transport().engine().SongPosition() > at + 100);
+        QCOMPARE(h.sound->server.summary().starts, 1);
     }
     h.player().transport().engine().Stop();
 }
@@ -405,6 +401,10 @@ void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice()
     QCOMPARE(h.paths(), expected);
     QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), expected.size());
     QCOMPARE(h.program->transport().CurrentFile, newList ? folder + QStringLiteral("/4.mp3") : QString());
+    if (newList) {
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(h.player().transport().engine().SongPosition() > 100);
+    }
 
     // The selection already stands on the last file: nothing more comes. A new list is then empty, and its
     // start finds nothing to play.
@@ -414,6 +414,9 @@ void TestDirectoryPanel::loadDirectoryAfterAClickAndPressedTwice()
     if (newList) {
         QVERIFY(h.program->transport().CurrentFile.isEmpty());
         QCOMPARE(h.model().PlayIndex, qint16(0));
+        // The song that played is over: its output stopped, and no time passes for it.
+        QTRY_VERIFY_WITH_TIMEOUT(h.sound->server.summary().stops >= 1, Harness::EngineDeadlineMs);
+        QVERIFY(h.stepClock(200ms));
         QTest::qWait(200);
         QCOMPARE(h.player().transport().engine().SongPosition(), 0);
     }

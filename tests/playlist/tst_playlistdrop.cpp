@@ -1,5 +1,6 @@
 // Files and folders dropped on the playlist window from a file manager, delivered as Qt's drag-and-drop events
-// with real files: songs and folders are added in the order given, a playlist is loaded and plays.
+// with real files: songs and folders are added in the order given, a playlist is loaded and plays (on a fake
+// output, at the pace of a clock the test steps).
 
 #include "app/Program.h"
 #include "base/SkinImage.h"
@@ -15,11 +16,13 @@
 #include <QTest>
 #include <QUrl>
 
+using namespace std::chrono_literals;
+
 namespace
 {
 
 struct Harness : TestProgram {
-    Harness()
+    Harness() : TestProgram({0.5f}, std::nullopt, Sound::Fake)
     {
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -105,9 +108,13 @@ private slots:
         QCOMPARE(h.program->PlaylistFile, list);
         QCOMPARE(h.model().count(PlaylistModel::Pair::Normal), 2);
         QCOMPARE(h.model().names(PlaylistModel::Pair::Normal).first(), QStringLiteral("x.mp3"));
-        QCOMPARE(QFileInfo(h.program->transport().CurrentFile).canonicalFilePath(), QFileInfo(song).canonicalFilePath());
+        QCOMPARE(QFileInfo(h.program->transport().CurrentFile).canonicalFilePath(),
+                 QFileInfo(song).canonicalFilePath());
         QVERIFY(!h.player().playKey->isShown());
         QCOMPARE(h.model().PlayIndex, 1);
+        QVERIFY(h.playOn(200ms));
+        QVERIFY(h.player().transport().engine().SongPosition() > 100);
+        QVERIFY(h.sound->server.summary().soundingFrames > 0);
     }
 
     // What holds no local song is refused at the drag already, and the list stays.

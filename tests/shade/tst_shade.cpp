@@ -517,9 +517,10 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QVERIFY(!p.isVisible());
     QVERIFY(!list.isVisible());
     QCOMPARE(first->pos(), playerAt);
-    // The taskbar follows the scrolling title, and the strip shows the elapsed time.
-    QTRY_COMPARE_WITH_TIMEOUT(first->windowTitle(), p.titleStrip->text(), 750);
-    QTRY_COMPARE_WITH_TIMEOUT(first->Label3->text(), p.elapsedTime->text(), 750);
+    // With the next refresh the taskbar follows the scrolling title, and the strip shows the elapsed time.
+    QVERIFY(h.refreshNowPlaying());
+    QCOMPARE(first->windowTitle(), p.titleStrip->text());
+    QCOMPARE(first->Label3->text(), p.elapsedTime->text());
     clickAt(first->PauseS);
     QVERIFY(!first->PauseS->isShown());
     QVERIFY(first->PauseS2->isShown());
@@ -542,8 +543,9 @@ void TestShade::backToTheNormalWindowsAndAgain()
     QCOMPARE(fresh.windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(fresh.Label3->text(), QStringLiteral("00:00"));
     // Hidden, it still receives the refresh, which goes on while the song is paused.
-    QTRY_COMPARE_WITH_TIMEOUT(fresh.windowTitle(), p.titleStrip->text(), 750);
-    QTRY_COMPARE_WITH_TIMEOUT(fresh.Label3->text(), p.elapsedTime->text(), 750);
+    QVERIFY(h.refreshNowPlaying());
+    QCOMPARE(fresh.windowTitle(), p.titleStrip->text());
+    QCOMPARE(fresh.Label3->text(), p.elapsedTime->text());
 
     // Switching again shows the transport as it stands, and the caption moves on with the next refresh. The
     // strip's resume key resumes the sound, and both windows show it playing.
@@ -553,7 +555,8 @@ void TestShade::backToTheNormalWindowsAndAgain()
     expectTransport(h, Look::Paused, true);
     expectSound(h, false);
     const QString caption = fresh.windowTitle();
-    QTRY_VERIFY_WITH_TIMEOUT(fresh.windowTitle() != caption, 750);
+    QVERIFY(h.refreshNowPlaying());
+    QVERIFY(fresh.windowTitle() != caption);
     QCOMPARE(fresh.windowTitle(), p.titleStrip->text());
     clickAt(fresh.PauseS2);
     QCOMPARE(h.program->transport().state(), Transport::State::Playing);

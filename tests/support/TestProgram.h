@@ -100,6 +100,13 @@ struct TestProgram {
     }
     // Ends the pause between songs now, as if its time had come. False when no pause runs.
     bool endPauseBetweenSongs() { return fireNow(program->transport().pauseBetweenSongs()); }
+    // One refresh of the windows' now-playing display, as the Player's 500 ms timer brings it, without waiting for
+    // it. False when that timer does not run, or not at that pace.
+    bool refreshNowPlaying()
+    {
+        QTimer &refresh = player().refreshTimer;
+        return refresh.interval() == 500 && fireNow(refresh);
+    }
     PlaylistModel &model() { return program->playlist(); }
 
     // Writes a playlist file of these lines into the test's folder and returns its path.

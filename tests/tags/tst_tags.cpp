@@ -29,6 +29,11 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(3, 3));
 }
 
+// A fresh program; the songs it loads play on the fake sound.
+struct Harness : TestProgram {
+    Harness() : TestProgram({0.5f}, std::nullopt, Sound::Fake) {}
+};
+
 // Opens the viewer as the user does, by a click on the Player's "Tags" caption.
 Tags &openFromCaption(TestProgram &h)
 {
@@ -80,14 +85,14 @@ void TestTags::showsTheTagInEveryEncoding()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
-    TestProgram h;
+    Harness h;
     QVERIFY2(h.player().transport().engine().OpenFile(file), qPrintable(h.player().transport().engine().errorString()));
     QCOMPARE(fields(openFromCaption(h)), expected);
 }
 
 void TestTags::theWindow()
 {
-    TestProgram h;
+    Harness h;
     Tags &tags = openFromCaption(h);
     QVERIFY(tags.isVisible());
     QVERIFY(!tags.isModal());
@@ -124,13 +129,13 @@ void TestTags::theWindow()
 
 void TestTags::beforeAnySongTheFieldsAreEmpty()
 {
-    TestProgram h;
+    Harness h;
     QCOMPARE(fields(openFromCaption(h)), QStringList({QString(), QString(), QString(), QString()}));
 }
 
 void TestTags::keepsTheEarlierSongUntilClosed()
 {
-    TestProgram h;
+    Harness h;
     Player &p = h.player();
     p.show();
     h.chooser->answers.enqueue(h.writePlaylist({fixture("tag_id3v23_latin1.mp3"), fixture("tag_id3v24_utf8.mp3")}));
