@@ -1,11 +1,14 @@
-// The time from a Next (the engine stopped, the next song opened and played, as the transport does it) to the new
-// song heard at the sound server's null-sink monitor, over several rounds. The two songs differ in pitch (440 Hz,
-// then 1000 Hz), so the new one is told from the old one's last samples by its zero crossings. What the recorder's
-// own latency adds is the same in every build, so builds compare.
+// The time from a Next (the transport's own, on a playlist) to the new song heard at the sound server's null-sink
+// monitor, over several rounds, and in the same rounds the time from starting `mpg123 -o pulse` on that song to its
+// first sound there. The playlist's songs alternate in pitch (440 Hz, 1000 Hz), so a new one is told from the old
+// one's last samples by its zero crossings. What the recorder's own latency adds is the same for both players.
 //
 // usage: bench_next_heard <song at 440 Hz> <song at 1000 Hz> [rounds]
 
+#include "base/RandomSource.h"
 #include "components/MSound.h"
+#include "playback/Transport.h"
+#include "playlist/PlaylistModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -95,37 +98,79 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "parec did not start\n");
         return 1;
     }
-    MSound sound;
-    std::vector<double> times;
+    // Enough songs that every round's Next steps on to a new one.
+    PlaylistModel songs;
+    for (int i = 0; i <= rounds; ++i)
+        songs.AddSong(i % 2 == 0 ? first : second);
+    RandomSource random;
+    Transport transport(songs, random);
+    std::vector<double> nexts;
+    std::vector<double> peers;
+    if (!transport.Playit()) {
+        std::fprintf(stderr, "the first song did not start\n");
+        return 1;
+    }
     for (int round = 0; round < rounds; ++round) {
-        sound.OpenFile(first);
-        sound.Play();
+        // Velloro: the song that plays has played a while when the user presses Next.
         QTest::qWait(1500);
-        const qint64 mark = monitor.frames();
+        const double hz = round % 2 == 0 ? 1000 : 440;
+        qint64 mark = monitor.frames();
         QElapsedTimer clock;
         clock.start();
-        sound.Stop();
-        sound.OpenFile(second);
-        sound.Play();
+        transport.next();
         const qint64 callMs = clock.elapsed();
         qint64 at = -1;
-        while (clock.elapsed() < 5000 && (at = monitor.onset(mark, 1000)) < 0)
+        while (clock.elapsed() < 5000 && (at = monitor.onset(mark, hz)) < 0)
             QTest::qWait(5);
         if (at < 0) {
             std::printf("round %d: the new song was not heard within 5 s\n", round + 1);
             continue;
         }
         const double ms = double(at - mark) * 1000.0 / Rate;
-        times.push_back(ms);
-        std::printf("round %d: Next returned in %lld ms, new song heard after %.0f ms\n", round + 1,
-                    static_cast<long long>(callMs), ms);
+        nexts.push_back(ms);
+
+        // mpg123 started on the same song, with Velloro paused meanwhile so that only mpg123 is heard.
+        transport.pause();
+        QTest::qWait(300);
+        QProcess peer;
+        peer.setProgram(QStringLiteral("mpg123"));
+        peer.setArguments({QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("pulse"),
+                           round % 2 == 0 ? second : first});
+        mark = monitor.frames();
+        clock.restart();
+        peer.start();
+        at = -1;
+        while (clock.elapsed() < 5000 && (at = monitor.onset(mark, hz)) < 0)
+            QTest::qWait(5);
+        peer.kill();
+        peer.waitForFinished(3000);
+        transport.resume();
+        if (at < 0) {
+            std::printf("round %d: mpg123 was not heard within 5 s\n", round + 1);
+            nexts.pop_back();
+            continue;
+        }
+        const double peerMs = double(at - mark) * 1000.0 / Rate;
+        peers.push_back(peerMs);
+        std::printf("round %d: Next returned in %lld ms, new song heard after %.0f ms; mpg123 heard after %.0f ms\n",
+                    round + 1, static_cast<long long>(callMs), ms, peerMs);
         std::fflush(stdout);
     }
-    sound.Stop();
-    if (times.empty())
+    transport.stop();
+    if (nexts.empty())
         return 1;
-    std::sort(times.begin(), times.end());
-    std::printf("median time from Next to the new song heard: %.0f ms (%zu rounds, %.0f to %.0f)\n",
-                times[times.size() / 2], times.size(), times.front(), times.back());
+    std::vector<double> differences;
+    for (size_t i = 0; i < nexts.size(); ++i)
+        differences.push_back(nexts[i] - peers[i]);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("median time from Next to the new song heard: %.0f ms (%zu rounds, %.0f to %.0f)\n", median(nexts),
+                nexts.size(), *std::min_element(nexts.begin(), nexts.end()),
+                *std::max_element(nexts.begin(), nexts.end()));
+    std::printf("median time from mpg123's start to its song heard: %.0f ms\n", median(peers));
+    std::printf("median of Velloro less mpg123, round by round: %.0f ms (target: at most 50 ms)\n",
+                median(differences));
     return 0;
 }

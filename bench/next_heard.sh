@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The time from a Next to the new song heard at the sound server's monitor (see NextHeard.cpp), through the
-# playback engine, on a private PulseAudio null sink (or PipeWire's PulseAudio service with --pipewire).
+# transport and its engine, against the time from starting `mpg123 -o pulse` on the same song to its first sound, in
+# the same rounds, on a private PulseAudio null sink (or PipeWire's PulseAudio service with --pipewire).
+# Target: the median of Velloro less mpg123 at most 50 ms.
 #
-# usage: bench/next_heard.sh [--pipewire] [rounds, 10 unless given]
+# usage: bench/next_heard.sh [--pipewire] [rounds, 20 unless given]
 #   VELLORO_BUILD_DIR  the build folder (build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +13,7 @@ if [ "${1:-}" = --pipewire ]; then
     server=pipewire
     shift
 fi
-rounds=${1:-10}
+rounds=${1:-20}
 
 build_dir=${VELLORO_BUILD_DIR:-build-bench}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
