@@ -14,11 +14,10 @@
 #include <functional>
 #include <memory>
 
-class SoundServer;
-
 class EngineThread;
 class LengthScan;
 class PlaybackWorker;
+class SoundServer;
 
 // The engine as the user-interface thread sees it: every call returns at once. What can be known without the sound
 // server (opening and reading the file: its length, rates and tags) is answered by the call itself; the work that
