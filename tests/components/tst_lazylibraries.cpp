@@ -5,6 +5,7 @@
 #include "components/EngineLog.h"
 #include "core/LazyLibrary.h"
 #include "support/Fixtures.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <mpg123.h>
 #include <pulse/pulseaudio.h>
@@ -57,17 +60,6 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments)
 }
 
 // The engine's warnings, caught while a test looks.
-QStringList engineWarnings;
-QtMessageHandler previousHandler = nullptr;
-
-void catchEngineWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "velloro.engine")
-        engineWarnings << message;
-    else
-        previousHandler(type, context, message);
-}
-
 // Forwarders as the engine defines them, into a library that is not installed anywhere.
 LazyLibrary absent({"libvelloro-absent.so.0"}, lcEngine());
 
@@ -114,18 +106,21 @@ private slots:
     void missingLibraryFailsEachCall();
     void missingFunctionFailsItsCall();
     void laterNamesAreTriedWhenTheFirstDoesNotOpen();
+
+private:
+    // The engine's warnings during each test.
+    std::unique_ptr<LogCapture> log_;
 };
 
 void TestLazyLibraries::init()
 {
-    engineWarnings.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("velloro.engine.warning=true"));
-    previousHandler = qInstallMessageHandler(catchEngineWarnings);
+    log_ = std::make_unique<LogCapture>("velloro.engine");
 }
 
 void TestLazyLibraries::cleanup()
 {
-    qInstallMessageHandler(previousHandler);
+    log_.reset();
     QLoggingCategory::setFilterRules(QString());
 }
 
@@ -237,9 +232,9 @@ void TestLazyLibraries::missingLibraryFailsEachCall()
     QCOMPARE(absentMainLoop(), nullptr);
     absentLock(nullptr);
     QCOMPARE(QByteArray(absentError(MPG123_ERR)), QByteArray("missing"));
-    QCOMPARE(engineWarnings.size(), 1);
-    QVERIFY2(engineWarnings.first().contains(QLatin1String("libvelloro-absent.so.0")),
-             qPrintable(engineWarnings.first()));
+    QCOMPARE(log_->warnings().size(), 1);
+    QVERIFY2(log_->warnings().first().contains(QLatin1String("libvelloro-absent.so.0")),
+             qPrintable(log_->warnings().first()));
 }
 
 void TestLazyLibraries::missingFunctionFailsItsCall()
@@ -247,11 +242,11 @@ void TestLazyLibraries::missingFunctionFailsItsCall()
     LazyLibrary decoder({"libmpg123.so.0"}, lcEngine());
     QVERIFY(decoder.handle());
     QVERIFY(decoder.function<decltype(&mpg123_init)>("mpg123_init"));
-    QCOMPARE(engineWarnings.size(), 0);
+    QCOMPARE(log_->warnings().size(), 0);
     QVERIFY(!decoder.function<decltype(&mpg123_init)>("mpg123_no_such_function"));
-    QCOMPARE(engineWarnings.size(), 1);
-    QVERIFY2(engineWarnings.first().contains(QLatin1String("mpg123_no_such_function")),
-             qPrintable(engineWarnings.first()));
+    QCOMPARE(log_->warnings().size(), 1);
+    QVERIFY2(log_->warnings().first().contains(QLatin1String("mpg123_no_such_function")),
+             qPrintable(log_->warnings().first()));
 }
 
 void TestLazyLibraries::laterNamesAreTriedWhenTheFirstDoesNotOpen()
@@ -259,7 +254,7 @@ void TestLazyLibraries::laterNamesAreTriedWhenTheFirstDoesNotOpen()
     LazyLibrary library({"libvelloro-absent.so.0", "libmpg123.so.0"}, lcEngine());
     QVERIFY(library.handle());
     QVERIFY(library.function<decltype(&mpg123_init)>("mpg123_init"));
-    QCOMPARE(engineWarnings.size(), 0);
+    QCOMPARE(log_->warnings().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLazyLibraries)

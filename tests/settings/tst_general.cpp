@@ -4,6 +4,7 @@
 #include "settings/RegistryStatus.h"
 #include "settings/RootKeys.h"
 
+#include "support/LogCapture.h"
 #include "support/MessageRecorder.h"
 
 #include <QDateTime>
@@ -604,19 +605,14 @@ void TestGeneral::unwritablePlaceIsLogged()
     QVERIFY(writeFile(dir_->filePath(QStringLiteral("plain")), "x"));
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
 
-    static QStringList logged;
-    logged.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("velloro.settings.warning=true"));
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (qstrcmp(context.category, "velloro.settings") == 0)
-                logged << message;
-        });
+    auto log = std::make_unique<LogCapture>("velloro.settings");
     const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
     qputenv("VELLORO_SETTINGS", dir_->filePath(file).toUtf8());
     const QString path = General::defaultHivePath();
     qputenv("VELLORO_SETTINGS", savedSettings);
-    qInstallMessageHandler(previous);
+    const QStringList logged = log->warnings();
+    log.reset();
     QLoggingCategory::setFilterRules(QString());
 
     QCOMPARE(path, dir_->filePath(file));
