@@ -38,8 +38,11 @@ velloro_pulse_start() {
     export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
     mkdir -p "$PULSE_RUNTIME_PATH" "$PULSE_STATE_PATH" "$PULSE_CONFIG_PATH"
     chmod 700 "$XDG_RUNTIME_DIR"
+    # --enable-memfd=no: Debian 12's PulseAudio sometimes aborts on an assertion of its memfd pools ("Cannot send
+    # block reference with non-registered memfd ID") while one client records what another plays, as the tests do;
+    # its older POSIX shared memory carries the same samples.
     pulseaudio --daemonize=no --use-pid-file=no --system=false --exit-idle-time=-1 \
-        --disallow-exit --log-target=file:"$VELLORO_PULSE_DIR/pulse.log" --log-time=1 -n \
+        --disallow-exit --enable-memfd=no --log-target=file:"$VELLORO_PULSE_DIR/pulse.log" --log-time=1 -n \
         --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
         --load="module-null-sink sink_name=velloro_null rate=44100 channels=2" \
         --load="module-always-sink" \

@@ -133,12 +133,15 @@ bool SinkOutput::start()
         StreamTimeout);
     const pa_stream_state_t state = pa_stream_get_state(stream_);
     if (state != PA_STREAM_READY) {
-        if (PA_STREAM_IS_GOOD(state))
+        const bool late = PA_STREAM_IS_GOOD(state);
+        if (late)
             qCWarning(lcEngine) << "the sound server did not open the stream within" << StreamTimeout.count() << "ms";
         else
             qCWarning(lcEngine) << "the sound server refused the stream:"
                                 << pa_strerror(pa_context_errno(server_->context()));
         dropStream();
+        if (late)
+            server_->abandon();
         return false;
     }
     askTiming();

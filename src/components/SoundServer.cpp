@@ -112,7 +112,7 @@ bool SoundServer::waitFor(const std::function<bool()> &done, std::chrono::millis
 {
     if (done())
         return true;
-    if (givingUp_)
+    if (givingUp_ || !context_)
         return false;
     bool late = false;
     struct Deadline {
@@ -140,6 +140,12 @@ bool SoundServer::waitFor(const std::function<bool()> &done, std::chrono::millis
 void SoundServer::wake(void *loop)
 {
     pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+}
+
+void SoundServer::abandon()
+{
+    qCInfo(lcEngine) << "the sound server does not answer: its connection is made afresh next time";
+    dropContext();
 }
 
 void SoundServer::dropContext()

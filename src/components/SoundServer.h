@@ -48,6 +48,10 @@ public:
     bool waitFor(const std::function<bool()> &done, std::chrono::milliseconds timeout) const;
     // With the lock held: wakes waitFor. Meant for the library's callbacks, whose userdata is this loop.
     static void wake(void *loop);
+    // With the lock held: ends the connection, for a server that did not answer in time; the next connect() makes a
+    // new one. What the server was asked meanwhile goes with it: a stream given up on alone would still be made once
+    // the server goes on, and held by the server for a client that has forgotten it.
+    void abandon();
 
     // From any thread: every wait on the server, the one under way and all later ones until carryOn(), ends at once
     // as if its deadline had passed. For whoever must join the engine thread while the server may hang.

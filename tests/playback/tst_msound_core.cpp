@@ -194,6 +194,11 @@ void TestMSoundCore::hungServerNeverHoldsUpTheWindows()
     QVERIFY2(recorder.start(), qPrintable(recorder.errorString()));
     QVERIFY(heard(recorder));
     QVERIFY(core.engine().SongPosition() < 3000);
+    // The streams asked for while the server hung are not left with it: it holds the one that plays, on one
+    // connection of the program.
+    const QString ours = QStringLiteral("application.id = \"velloro\"");
+    QTRY_COMPARE(server_.pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")}).count(ours), 1);
+    QTRY_COMPARE(server_.pactl({QStringLiteral("list"), QStringLiteral("clients")}).count(ours), 1);
     core.transport.stop();
 }
 

@@ -96,9 +96,13 @@ bool PrivateSoundServer::launch(int timeoutMs)
         spawn(QStringLiteral("wireplumber"), {});
         spawn(QStringLiteral("pipewire-pulse"), {});
     } else {
+        // Debian 12's PulseAudio sometimes aborts on an assertion of its memfd pools ("Cannot send block reference
+        // with non-registered memfd ID") while one client records what another plays, as these tests do; its
+        // older POSIX shared memory carries the same samples.
         spawn(QStringLiteral("pulseaudio"),
               {QStringLiteral("--daemonize=no"), QStringLiteral("--use-pid-file=no"), QStringLiteral("--system=false"),
                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+               QStringLiteral("--enable-memfd=no"),
                QStringLiteral("--log-target=file:") + dir_.path() + QStringLiteral("/pulse.log"), QStringLiteral("-n"),
                QStringLiteral("--load=module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
                QStringLiteral("--load=module-null-sink sink_name=velloro_null rate=44100 channels=2"),
