@@ -28,8 +28,10 @@ constexpr int DeviceMs = 12;
 // samples a step at a time, up to the device's latency ahead of what it last reported, and the new samples must
 // reach it before it takes that far. What is heard changes after this lead, plus half the ramp.
 constexpr qint64 ChangeLeadMs = DeviceMs + 5;
-// How long the gains take to move from the old to the new.
-constexpr qint64 RampMs = 5;
+// How long the gains take to move from the old to the new. Long enough that new samples landing a little late,
+// after the server has taken the first of the ramp at the old gains (a busy machine can hold up the server's reading
+// of the stream's writes by a millisecond or two), still step by a small part of the change rather than click.
+constexpr qint64 RampMs = 20;
 // How much of the song's own samples is kept to write again: more than the server holds.
 constexpr qint64 HistoryMs = 2 * BufferMs;
 // How long the engine thread waits for the server, at most: to connect, to open a stream, to say where it plays.

@@ -20,7 +20,7 @@ struct pa_stream;
 // the song's own samples of what the server still holds, and on a change writes them again, at the new gains,
 // over what still waits in the stream's queue; the server plays the new samples from there. Only a short stretch
 // lies between the queue and the ear (the device's own latency), so the change is heard within some 35 ms; the
-// gains move from the old to the new over a few milliseconds, so it does not click.
+// gains move from the old to the new over 20 ms, so it does not click.
 class SinkOutput : public AudioOutput
 {
 public:
