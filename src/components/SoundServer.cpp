@@ -112,7 +112,7 @@ bool SoundServer::waitFor(const std::function<bool()> &done, std::chrono::millis
 {
     if (done())
         return true;
-    if (givingUp_ || !context_)
+    if (givingUp_)
         return false;
     bool late = false;
     struct Deadline {

@@ -59,7 +59,6 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments)
     return run;
 }
 
-// The engine's warnings, caught while a test looks.
 // Forwarders as the engine defines them, into a library that is not installed anywhere.
 LazyLibrary absent({"libvelloro-absent.so.0"}, lcEngine());
 

@@ -606,13 +606,16 @@ void TestGeneral::unwritablePlaceIsLogged()
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("folder")));
 
     QLoggingCategory::setFilterRules(QStringLiteral("velloro.settings.warning=true"));
-    auto log = std::make_unique<LogCapture>("velloro.settings");
-    const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
-    qputenv("VELLORO_SETTINGS", dir_->filePath(file).toUtf8());
-    const QString path = General::defaultHivePath();
-    qputenv("VELLORO_SETTINGS", savedSettings);
-    const QStringList logged = log->warnings();
-    log.reset();
+    QString path;
+    QStringList logged;
+    {
+        const LogCapture log("velloro.settings");
+        const QByteArray savedSettings = qgetenv("VELLORO_SETTINGS");
+        qputenv("VELLORO_SETTINGS", dir_->filePath(file).toUtf8());
+        path = General::defaultHivePath();
+        qputenv("VELLORO_SETTINGS", savedSettings);
+        logged = log.warnings();
+    }
     QLoggingCategory::setFilterRules(QString());
 
     QCOMPARE(path, dir_->filePath(file));
